@@ -8,7 +8,10 @@
 #include "store/Settings.h"
 #include "store/TextFile.h"
 #include "ui/DialogSeam.h"
+#include "ui/MainLayout.h"
 #include "ui/StudyStatus.h"
+#include "ui/StudyView.h"
+#include "ui/WordButtonPanel.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -319,18 +322,18 @@ int main(int argc, char* argv[])
                 if (sjis)
                     continue;
 
-                const double save =
-                    Time([&] { m.Ini.SaveHistory(path, m.QuestionTable, m.QuestionLineCount); });
+                const double save = Time(
+                    [&] { m.Ini.SaveHistory(path, m.QuestionTable(), m.QuestionLineCount()); });
                 const QByteArray saved = Read(ini);
                 const double saveFloor = Time([&] { WriteWithSaveFile(ini, saved); });
                 Row("save (SaveHistory)", size, save, saveFloor);
 
-                const double clear =
-                    Time([&] { m.Ini.ClearHistory(path, m.QuestionTable, m.QuestionLineCount); },
-                         [&] {
-                             Write(ini, saved);
-                             m.Ini.Read();
-                         });
+                const double clear = Time(
+                    [&] { m.Ini.ClearHistory(path, m.QuestionTable(), m.QuestionLineCount()); },
+                    [&] {
+                        Write(ini, saved);
+                        m.Ini.Read();
+                    });
                 const QByteArray cleared = Read(ini);
                 const double clearFloor = Time([&] { WriteWithSaveFile(ini, cleared); });
                 Row("clear (ClearHistory)", size, clear, clearFloor);
@@ -342,18 +345,16 @@ int main(int argc, char* argv[])
 
         {
             Module1 m;
-            m.QuestionLines = TextLines::FromList(QuestionLines(32766));
-            m.QuestionLineCount = 32766;
-            BuildQuestionRecords(m.QuestionLines, 32766, m.QuestionTable);
-            for (auto& r : m.QuestionTable)
+            m.Questions = QuestionFile::Build(TextLines::FromList(QuestionLines(32766)));
+            for (auto& r : m.QuestionTable())
                 r.CorrectCount = 1;
-            m.QuestionTable[32766].CorrectCount = 0;
+            m.QuestionTable()[32766].CorrectCount = 0;
             m.Settings.DisplayMode = DisplayFilter::NotYetCorrect;
             const double scan = Time([&] { ForwardScan(m, 1); });
             const double scanFloor = Time([&] {
                 int p = 1;
-                while (p <= m.QuestionLineCount &&
-                       !IsEligible(m.QuestionTable[size_t(p)], DisplayFilter::NotYetCorrect))
+                while (p <= m.QuestionLineCount() &&
+                       !IsEligible(m.QuestionTable()[size_t(p)], DisplayFilter::NotYetCorrect))
                     ++p;
                 if (p > 40000)
                     std::abort();
@@ -373,9 +374,9 @@ int main(int argc, char* argv[])
                 sentence += (i > 1 ? QStringLiteral(" word%1") : QStringLiteral("word%1")).arg(i);
             sentence += QStringLiteral("\t四十語の文");
             const double words = Time([&] {
-                w.BuildWordButtons(sentence);
+                w.View().BuildWordButtons(sentence);
                 QCoreApplication::processEvents();
-                w.RemoveWordButtons();
+                w.View().RemoveWordButtons();
             });
             QWidget plain;
             plain.resize(640, 533);
@@ -410,7 +411,7 @@ int main(int argc, char* argv[])
             };
             click("click Next (ratio to a frame)", [&] { w.BNext_Click(); });
             click("click Back", [&] { w.BBack_Click(); });
-            click("click a word button", [&] { w.Words_Click(1); });
+            click("click a word button", [&] { w.View().Word(1); });
             click("click Clear", [&] { w.BClear_Click(); });
             click("click Give up, then Start", [&] {
                 w.BGiveup_Click();
@@ -424,7 +425,7 @@ int main(int argc, char* argv[])
                 delete w.StudyStatusWindow();
             });
             m.Settings.DisplayMode = DisplayFilter::NotYetCorrect;
-            for (auto& r : m.QuestionTable)
+            for (auto& r : m.QuestionTable())
                 r.CorrectCount = 1;
             m.CurrentIndex = 1;
             m.CurrentNumber = 1;

@@ -4,6 +4,9 @@
 #include "store/IniFile.h"
 #include "store/TextFile.h"
 #include "ui/DialogSeam.h"
+#include "ui/MainLayout.h"
+#include "ui/StudyView.h"
+#include "ui/WordButtonPanel.h"
 #include "ui/frmMain.h"
 
 #include <QByteArray>
@@ -199,7 +202,7 @@ inline QPushButton* WordButton(frmMain& w, const QString& word, bool unusedOnly 
 {
     for (size_t i = 1; i < w.WordButtons().size(); ++i) {
         const int index = static_cast<int>(i);
-        if (w.WordOf(index) == word && !(unusedOnly && w.WordUsed(index)))
+        if (w.View().Words().WordOf(index) == word && !(unusedOnly && w.View().Words().Used(index)))
             return w.WordButtons()[i];
     }
     return nullptr;
@@ -275,9 +278,9 @@ inline QStringList CountsOnDisk(const QString& iniPath, const QString& questionF
 // The counters of the table in memory, by line of the file.
 inline QStringList CountsInMemory(const Module1& m)
 {
-    QStringList out(std::max(m.QuestionLineCount, 0));
-    for (size_t i = 1; i < m.QuestionTable.size(); ++i) {
-        const QuestionRecord& r = m.QuestionTable[i];
+    QStringList out(std::max(m.QuestionLineCount(), 0));
+    for (size_t i = 1; i < m.QuestionTable().size(); ++i) {
+        const QuestionRecord& r = m.QuestionTable()[i];
         if (r.LineNo >= 1 && r.LineNo <= out.size())
             out[r.LineNo - 1] = QStringLiteral("%1/%2").arg(r.CorrectCount).arg(r.WrongCount);
     }
@@ -335,4 +338,5 @@ struct Program
         return *window;
     }
     Module1& m() { return *state; }
+    frmMain& w() { return *window; }
 };

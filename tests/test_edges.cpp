@@ -64,11 +64,11 @@ private slots:
         Options* dialog = w.OptionsWindow();
         p.dialogs.files.push_back(b);
         w.Ui().mnuFileOpen->trigger();
-        QCOMPARE(p.m().QuestionTable[1].CorrectCount, 4);
+        QCOMPARE(p.m().QuestionTable()[1].CorrectCount, 4);
         p.dialogs.confirms.push_back(true);
         QTest::mouseClick(dialog->ButtonClearHistory, Qt::LeftButton);
         QCOMPARE(p.dialogs.asked.last(), "Quillmere|問題：" + b + "の履歴を削除しますか？");
-        QCOMPARE(p.m().QuestionTable[1].CorrectCount, 0);
+        QCOMPARE(p.m().QuestionTable()[1].CorrectCount, 0);
         const QByteArray ini = ReadBytes(p.ini());
         QVERIFY(ini.contains(CrLf(aHistory)));
         QVERIFY(!ini.contains(("0: " + b).toUtf8()));
@@ -247,7 +247,7 @@ private slots:
         w.Ui().FileSetting->trigger();
         w.OptionsWindow()->Text1->setText(p.path("gone.txt"));
         QTest::mouseClick(w.OptionsWindow()->ButtonOK, Qt::LeftButton);
-        QCOMPARE(p.m().QuestionLineCount, -1);
+        QCOMPARE(p.m().QuestionLineCount(), -1);
         QVERIFY(WordsOnWindow(w).isEmpty());
         QCOMPARE(w.Ui().Quest->text(), QString());
         QCOMPARE(w.StudyStatusWindow()->table->model()->rowCount(), 0);
@@ -356,7 +356,7 @@ private slots:
         w.menuBar()->setFocus(Qt::MenuBarFocusReason);
         w.menuBar()->setActiveAction(w.Ui().mnuFile->menuAction());
         QTest::keyClick(w.menuBar(), Qt::Key_F);
-        QVERIFY(!w.IsCandidate(1) && !w.IsCandidate(2));
+        QVERIFY(!w.View().Words().IsCandidate(1) && !w.View().Words().IsCandidate(2));
         QVERIFY(w.Ui().Anser->toPlainText().isEmpty());
     }
 };

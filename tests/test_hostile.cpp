@@ -96,12 +96,12 @@ private slots:
         if (lineCount == -2) {
             // Refused: the loaded table stays under its own name, and so do
             // the settings and the status bar.
-            QCOMPARE(p.m().QuestionLineCount, 2);
+            QCOMPARE(p.m().QuestionLineCount(), 2);
             QCOMPARE(p.m().LoadedQuestionFile, first);
             QCOMPARE(p.m().Settings.QuestionFile, first);
             QVERIFY(w.StatusText().startsWith(first + " "));
         } else {
-            QCOMPARE(p.m().QuestionLineCount, lineCount);
+            QCOMPARE(p.m().QuestionLineCount(), lineCount);
         }
         if (!message.isEmpty())
             QCOMPARE(w.Ui().LabelCHK->text(), message);
@@ -158,7 +158,7 @@ private slots:
         const QString q = p.writeQuestions("q.txt", many);
         p.writeIni(SettingsFor(q));
         frmMain& w = p.start();
-        w.State().QuestionTable[1].CorrectCount = 3;
+        w.State().QuestionTable()[1].CorrectCount = 3;
         w.State().Unsaved = true;
         const QByteArray before = ReadBytes(p.ini());
         ::signal(SIGXFSZ, SIG_IGN);

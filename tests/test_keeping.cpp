@@ -178,7 +178,7 @@ private slots:
         QCOMPARE(w.Ui().LabelCHK->text(), NotWritten);
         bool inFileOrder = true;
         for (int i = 1; i <= 40; ++i)
-            inFileOrder = inFileOrder && p.m().QuestionTable[i].LineNo == i;
+            inFileOrder = inFileOrder && p.m().QuestionTable()[i].LineNo == i;
         QVERIFY(!inFileOrder);
         QCOMPARE(p.m().CurrentIndex, 1);
         QVERIFY(p.m().Unsaved);
@@ -197,7 +197,7 @@ private slots:
         Answer(w, true);
         p.dialogs.files.push_back(lower);
         w.Ui().mnuFileOpen->trigger();
-        QCOMPARE(p.m().QuestionLineCount, 2);
+        QCOMPARE(p.m().QuestionLineCount(), 2);
         QCOMPARE(MemoryCounts(p), QStringList({"0/0", "0/0"}));
         Answer(w, false);
         QTest::mouseClick(w.Ui().BExit, Qt::LeftButton);

@@ -113,8 +113,8 @@ private slots:
         frmMain& w = open({question});
         Press(keys, w);
         QCOMPARE(w.Ui().Anser->toPlainText(), answer);
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, correct);
-        QCOMPARE(p->m().QuestionTable[1].WrongCount, wrong);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, correct);
+        QCOMPARE(p->m().QuestionTable()[1].WrongCount, wrong);
     }
 
     // The candidates for the letters typed are shown, and only those.
@@ -126,8 +126,8 @@ private slots:
         Press(keys, w);
         QStringList shown;
         for (int i = 1; i < int(w.WordButtons().size()); ++i) {
-            if (w.IsCandidate(i))
-                shown << w.WordOf(i);
+            if (w.View().Words().IsCandidate(i))
+                shown << w.View().Words().WordOf(i);
         }
         shown.sort();
         QCOMPARE(shown, (QStringList{" in", " it", "I"}));
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("sr"));
         QCOMPARE(WordsOnWindow(w).size(), 5);
         for (int i = 1; i < int(w.WordButtons().size()); ++i)
-            QVERIFY(!w.WordUsed(i));
+            QVERIFY(!w.View().Words().Used(i));
     }
 
     // Return goes on once the question is judged or given up, and not before.
@@ -153,7 +153,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w.Ui().Text1->text(), QString("1"));
         QTest::keyClicks(QApplication::focusWidget(), "gn");
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w.Ui().Text1->text(), QString("2"));
         QCOMPARE(w.Ui().Quest->text(), QString("二"));
@@ -202,8 +202,8 @@ private slots:
         QStringList got;
         for (int i = 1; i <= 3; ++i)
             got << QStringLiteral("%1/%2")
-                       .arg(p->m().QuestionTable[i].CorrectCount)
-                       .arg(p->m().QuestionTable[i].WrongCount);
+                       .arg(p->m().QuestionTable()[i].CorrectCount)
+                       .arg(p->m().QuestionTable()[i].WrongCount);
         QCOMPARE(got.join(' '), counts);
         qInfo("%d keys for three questions", int(keys.size()));
     }
@@ -282,7 +282,7 @@ private slots:
         for (int i = 0; i < words; ++i)
             keys.addKeyClicks(QString(QChar('a' + i / 26)) + QChar('a' + i % 26));
         Press(keys, w);
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
     }
 
     // A sentence longer still scrolls within the word area; every word stays
@@ -297,7 +297,7 @@ private slots:
         for (int i = 0; i < 300; ++i)
             keys.addKeyClicks(QString(QChar('a' + i / 26)) + QChar('a' + i % 26));
         Press(keys, w);
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
     }
 };
 

@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(w.Ui().Anser->toPlainText(),
                  QString("ﾌｧｲﾙ･ｵﾌﾟｼｮﾝでｵﾌﾟｼｮﾝを設定後、更新をしてください。"));
         QCOMPARE(p.m().Ini.Count(), -1);
-        QCOMPARE(p.m().QuestionLineCount, 0);
+        QCOMPARE(p.m().QuestionLineCount(), 0);
         QVERIFY(!w.WordButtons()[0]->isVisibleTo(&w));
         QVERIFY(!QFile::exists(p.ini()));
     }
@@ -199,7 +199,7 @@ private slots:
             p.writeQuestions("q.txt", {"", "I am fine.\t私は元気です。", "Good.\tよい。"});
         p.writeIni(SettingsFor(q));
         frmMain& w = p.start();
-        QCOMPARE(p.m().QuestionLineCount, 3);
+        QCOMPARE(p.m().QuestionLineCount(), 3);
         QCOMPARE(p.m().EligibleCount, 2);
         QCOMPARE(p.m().CurrentIndex, 2);
         QCOMPARE(p.m().CurrentNumber, 1);
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(!w.Ui().BStart->isVisibleTo(&w));
         QVERIFY(!w.Ui().BCheck->isVisibleTo(&w));
         QVERIFY(w.Ui().BClear->isVisibleTo(&w));
-        QCOMPARE(p.m().WordButtonCount, 4);
+        QCOMPARE(p.w().View().WordButtonCount(), 4);
         QCOMPARE(w.StatusText(), q + " 番号：1 正解数：0 誤答数：0");
     }
 
@@ -237,7 +237,7 @@ private slots:
         QVERIFY(!w.Ui().BClear->isVisibleTo(&w));
         QVERIFY(!w.Ui().BGiveup->isVisibleTo(&w));
         QCOMPARE(w.StatusText(), q);
-        QCOMPARE(p.m().WordButtonCount, 0);
+        QCOMPARE(p.w().View().WordButtonCount(), 0);
     }
 
     void emptySettingsLineKeepsInitialValue()
@@ -272,7 +272,7 @@ private slots:
         Program p;
         p.writeIni(SettingsFor(path, 1));
         frmMain& w = p.start();
-        QCOMPARE(p.m().QuestionLineCount, lineCount);
+        QCOMPARE(p.m().QuestionLineCount(), lineCount);
         QCOMPARE(w.Ui().LabelCHK->text(), message);
     }
 
@@ -302,16 +302,16 @@ private slots:
         w.Ui().mnuFileOpen->trigger();
         QCOMPARE(p.dialogs.asked, QStringList{"開く|すべてのﾌｧｲﾙ (*)"});
         QCOMPARE(p.m().Settings.QuestionFile, first);
-        QCOMPARE(p.m().QuestionLineCount, 2);
+        QCOMPARE(p.m().QuestionLineCount(), 2);
         QCOMPARE(w.Ui().Quest->text(), QString("b"));
 
         // Chosen: the loaded file's history is saved under its own name first,
         // then the new file is loaded and shown; the settings lines stay.
-        p.m().QuestionTable[2].WrongCount = 4;
+        p.m().QuestionTable()[2].WrongCount = 4;
         p.dialogs.files.push_back(second);
         w.Ui().mnuFileOpen->trigger();
         QCOMPARE(p.m().Settings.QuestionFile, second);
-        QCOMPARE(p.m().QuestionLineCount, 1);
+        QCOMPARE(p.m().QuestionLineCount(), 1);
         QCOMPARE(w.Ui().Quest->text(), QString("よい。"));
         QCOMPARE(ReadBytes(p.ini()), ini + CrLf({"History (", "0: " + first, "1: 2", "2: 6",
                                                  "3: 1 1 3 0 0 0", "3: 2 2 3 0 0 4", ")History"}));
@@ -321,8 +321,8 @@ private slots:
         const QString status = w.StatusText();
         p.dialogs.files.push_back(p.path("gone.txt"));
         w.Ui().mnuFileOpen->trigger();
-        QCOMPARE(p.m().QuestionLineCount, -1);
-        QCOMPARE(int(p.m().QuestionTable.size()), 0);
+        QCOMPARE(p.m().QuestionLineCount(), -1);
+        QCOMPARE(int(p.m().QuestionTable().size()), 0);
         QCOMPARE(w.StatusText(), status);
         QCOMPARE(w.Ui().LabelCHK->text(), QString("問題ファイルを読み込んでください。"));
         // Nothing is loaded, so there is nothing to move over either.
@@ -348,7 +348,7 @@ private slots:
         w.Ui().mnuFileOpen->trigger();
         QCOMPARE(p.m().LoadedQuestionFile, first);
         QCOMPARE(p.m().Settings.QuestionFile, first);
-        QCOMPARE(p.m().QuestionLineCount, 1);
+        QCOMPARE(p.m().QuestionLineCount(), 1);
         QCOMPARE(w.Ui().LabelCHK->text(), QString("問題ファイルは32766行までです。"));
         // The message is seen whole in the comment line.
         QVERIFY(w.Ui().LabelCHK->fontMetrics().horizontalAdvance(w.Ui().LabelCHK->text()) <=
@@ -362,7 +362,7 @@ private slots:
         frmMain& w = p.start();
         p.dialogs.files.push_back(q);
         w.Ui().mnuFileOpen->trigger();
-        QCOMPARE(p.m().QuestionLineCount, -1);
+        QCOMPARE(p.m().QuestionLineCount(), -1);
         QCOMPARE(w.Ui().LabelCHK->text(), QString("問題ファイルを読み込んでください。"));
     }
 

@@ -241,15 +241,15 @@ private slots:
                                   "2: 3",      "3: 1 1 3 0 5 1", ")History"};
         p->writeIni(SettingsFor(q) + history);
         frmMain& w = p->start();
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 5);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 5);
         w.Ui().FileSetting->trigger();
         p->dialogs.confirms.push_back(false);
         QTest::mouseClick(w.OptionsWindow()->ButtonClearHistory, Qt::LeftButton);
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 5);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 5);
         p->dialogs.confirms.push_back(true);
         QTest::mouseClick(w.OptionsWindow()->ButtonClearHistory, Qt::LeftButton);
         QCOMPARE(p->dialogs.asked.last(), "Quillmere|問題：" + q + "の履歴を削除しますか？");
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 0);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 0);
         QCOMPARE(ReadBytes(p->ini()), CrLf(SettingsFor(q)));
     }
 
@@ -264,12 +264,12 @@ private slots:
                                    "2: 5",      "3: 1 1 5 0 7 0", ")History"};
         p->writeIni(SettingsFor(a) + bHistory);
         frmMain& w = p->start();
-        p->m().QuestionTable[1].WrongCount = 2;
+        p->m().QuestionTable()[1].WrongCount = 2;
         w.Ui().FileSetting->trigger();
         w.OptionsWindow()->Text1->setText(b);
         QTest::mouseClick(w.OptionsWindow()->ButtonOK, Qt::LeftButton);
         QCOMPARE(p->m().Settings.QuestionFile, b);
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 7);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 7);
         QCOMPARE(w.Ui().Quest->text(), QString("び"));
         const QByteArray ini = ReadBytes(p->ini());
         QVERIFY(ini.contains(CrLf(bHistory)));
@@ -361,12 +361,12 @@ private slots:
         d.Option4->click();
         QTest::mouseClick(d.ButtonChange, Qt::LeftButton);
         QCOMPARE(w.Ui().Quest->text(), QString("私は元気です。"));
-        QCOMPARE(p->m().WordButtonCount, 4);
+        QCOMPARE(p->w().View().WordButtonCount(), 4);
         const AppSettings chosen = p->m().Settings;
 
         p->start();
         QVERIFY(p->m().Settings == chosen);
-        QCOMPARE(p->m().QuestionLineCount, 2);
+        QCOMPARE(p->m().QuestionLineCount(), 2);
         QCOMPARE(p->window->Ui().Quest->text(), QString("私は元気です。"));
     }
 

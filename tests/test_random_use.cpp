@@ -270,21 +270,22 @@ class TestRandomUse : public QObject
             if (b->objectName().startsWith("Words_") && b != w.WordButtons()[0])
                 ++onWindow;
         }
-        if (m.WordButtonCount == 0)
+        if (w.View().WordButtonCount() == 0)
             QCOMPARE(onWindow, 0);
         else
-            QCOMPARE(onWindow, m.WordButtonCount - 1);
+            QCOMPARE(onWindow, w.View().WordButtonCount() - 1);
         QVERIFY(!w.WordButtons()[0]->isVisible());
         // Within the table or one past it; a missing file keeps the table before it.
-        const int records = std::max({m.QuestionLineCount, int(m.QuestionTable.size()) - 1, 0});
+        const int records = std::max({m.QuestionLineCount(), int(m.QuestionTable().size()) - 1, 0});
         QVERIFY2(
             m.CurrentIndex >= 0 && m.CurrentIndex <= records + 1,
             qPrintable(
-                QStringLiteral("index %1 of %2").arg(m.CurrentIndex).arg(m.QuestionLineCount)));
-        for (size_t i = 1; i < m.QuestionTable.size(); ++i) {
-            QVERIFY(m.QuestionTable[i].CorrectCount >= 0 &&
-                    m.QuestionTable[i].CorrectCount <= 32767);
-            QVERIFY(m.QuestionTable[i].WrongCount >= 0 && m.QuestionTable[i].WrongCount <= 32767);
+                QStringLiteral("index %1 of %2").arg(m.CurrentIndex).arg(m.QuestionLineCount())));
+        for (size_t i = 1; i < m.QuestionTable().size(); ++i) {
+            QVERIFY(m.QuestionTable()[i].CorrectCount >= 0 &&
+                    m.QuestionTable()[i].CorrectCount <= 32767);
+            QVERIFY(m.QuestionTable()[i].WrongCount >= 0 &&
+                    m.QuestionTable()[i].WrongCount <= 32767);
         }
     }
 

@@ -14,15 +14,13 @@ void FillTable(Module1& m, const QString& pattern, bool hasSection)
     QStringList lines;
     for (QChar c : pattern)
         lines << (c == '-' ? QString() : QStringLiteral("Q\tJ"));
-    m.QuestionLineCount = int(pattern.size());
-    m.QuestionLines = TextLines::FromList(lines);
-    BuildQuestionRecords(m.QuestionLines, m.QuestionLineCount, m.QuestionTable);
-    for (int i = 1; i <= m.QuestionLineCount; ++i) {
-        m.QuestionTable[i].CorrectCount = pattern[i - 1] == 'c';
-        m.QuestionTable[i].WrongCount = pattern[i - 1] == 'w';
+    m.Questions = QuestionFile::Build(TextLines::FromList(lines));
+    for (int i = 1; i <= m.QuestionLineCount(); ++i) {
+        m.QuestionTable()[i].CorrectCount = pattern[i - 1] == 'c';
+        m.QuestionTable()[i].WrongCount = pattern[i - 1] == 'w';
     }
     m.EligibleCount =
-        CountEligible(m.QuestionTable, m.QuestionLineCount, m.Settings.DisplayMode, hasSection);
+        CountEligible(m.QuestionTable(), m.QuestionLineCount(), m.Settings.DisplayMode, hasSection);
     m.CurrentIndex = m.CurrentNumber = 1;
 }
 
@@ -159,10 +157,10 @@ private slots:
             else if (step == "R")
                 m.CurrentNumber = 1;
             else if (step[0] == 'c')
-                m.QuestionTable[step.mid(1).toInt()].CorrectCount++;
+                m.QuestionTable()[step.mid(1).toInt()].CorrectCount++;
             else if (step[0] == 'w')
-                m.QuestionTable[step.mid(1).toInt()].WrongCount++;
-            QVERIFY(m.CurrentIndex >= 0 && m.CurrentIndex <= m.QuestionLineCount + 1);
+                m.QuestionTable()[step.mid(1).toInt()].WrongCount++;
+            QVERIFY(m.CurrentIndex >= 0 && m.CurrentIndex <= m.QuestionLineCount() + 1);
         }
         QCOMPARE(got, results);
         QCOMPARE(m.CurrentIndex, index);
@@ -170,14 +168,15 @@ private slots:
         QCOMPARE(m.EligibleCount, eligible); // moving never changes it
     }
 
-    // A table emptied under a count that still names its records: the moves
-    // find nothing and read nothing that is not there.
-    void emptiedTableUnderOldCount()
+    // A table emptied under the position: the count follows the table, and
+    // the moves find nothing and read nothing that is not there.
+    void emptiedTable()
     {
         Module1 m;
         FillTable(m, "qqq", true);
-        m.QuestionTable.clear();
-        QCOMPARE(StartMove(m), MoveResult::PastEnd);
+        m.QuestionTable().clear();
+        QCOMPARE(m.QuestionLineCount(), 0);
+        QCOMPARE(StartMove(m), MoveResult::NoFile);
         QCOMPARE(m.Current().Length, 0);
         m.CurrentNumber = 2;
         QCOMPARE(BackMove(m), MoveResult::NoneBefore);

@@ -54,8 +54,8 @@ private slots:
         QCOMPARE(s.Judge("two One."), std::optional<bool>(false));
         QCOMPARE(s.Judge("one two."), std::optional<bool>(true));
         QCOMPARE(s.GiveUp(), std::optional<QString>("One two."));
-        QCOMPARE(m.QuestionTable[1].CorrectCount, 1);
-        QCOMPARE(m.QuestionTable[1].WrongCount, 1);
+        QCOMPARE(m.QuestionTable()[1].CorrectCount, 1);
+        QCOMPARE(m.QuestionTable()[1].WrongCount, 1);
         QCOMPARE(verdicts.count(), 2);
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.last().first().toInt(), 1);
@@ -82,7 +82,7 @@ private slots:
 
         s.Drop();
         QCOMPARE(reset.count(), 3);
-        QCOMPARE(m.QuestionLineCount, -1);
+        QCOMPARE(m.QuestionLineCount(), -1);
         QVERIFY(!s.Current());
         QCOMPARE(s.Judge("One two."), std::nullopt);
         QCOMPARE(s.GiveUp(), std::nullopt);

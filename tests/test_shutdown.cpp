@@ -49,13 +49,13 @@ private slots:
             QTest::mouseClick(w.Ui().BBack, Qt::LeftButton); // refused or not, harmless
             w.State().CurrentIndex = 1;
             w.State().CurrentNumber = 1;
-            w.ShowCurrentQuestion();
+            w.View().ShowCurrentQuestion();
             GoToLine(w, 3);
             Answer(w, true);
         }
         w.State().CurrentIndex = 1;
         w.State().CurrentNumber = 1;
-        w.ShowCurrentQuestion();
+        w.View().ShowCurrentQuestion();
         GoToLine(w, 5);
         Answer(w, false);
         QSignalSpy exited(&w, &frmMain::Exited);
@@ -75,9 +75,9 @@ private slots:
         QVERIFY(lines[s + 8].endsWith(" 0 0 1"));
 
         p.start();
-        QCOMPARE(p.m().QuestionTable[3].CorrectCount, 2);
-        QCOMPARE(p.m().QuestionTable[5].WrongCount, 1);
-        QCOMPARE(p.m().QuestionTable[1].CorrectCount + p.m().QuestionTable[1].WrongCount, 0);
+        QCOMPARE(p.m().QuestionTable()[3].CorrectCount, 2);
+        QCOMPARE(p.m().QuestionTable()[5].WrongCount, 1);
+        QCOMPARE(p.m().QuestionTable()[1].CorrectCount + p.m().QuestionTable()[1].WrongCount, 0);
     }
 
     void mixingMessagesAndReset_data()
@@ -103,9 +103,9 @@ private slots:
         QVERIFY(ReadBytes(p.ini()).contains("History ("));
         if (mode == 1) {
             QCOMPARE(w.Ui().Quest->text(), QString());
-            QCOMPARE(p.m().WordButtonCount, 0);
+            QCOMPARE(p.w().View().WordButtonCount(), 0);
         } else {
-            QVERIFY(p.m().WordButtonCount > 1);
+            QVERIFY(p.w().View().WordButtonCount() > 1);
         }
     }
 
@@ -135,7 +135,7 @@ private slots:
         const QString q = p.writeQuestions("empty.txt", {});
         p.writeIni(SettingsFor(q));
         frmMain& w = p.start();
-        QCOMPARE(p.m().QuestionLineCount, 0);
+        QCOMPARE(p.m().QuestionLineCount(), 0);
         QTest::mouseClick(w.Ui().BExit, Qt::LeftButton);
         QCOMPARE(
             ReadBytes(p.ini()),
@@ -151,7 +151,7 @@ private slots:
         w.show();
         w.showMinimized();
         QTRY_VERIFY(w.isMinimized());
-        w.State().QuestionTable[1].CorrectCount = 4;
+        w.State().QuestionTable()[1].CorrectCount = 4;
         QTest::mouseClick(w.Ui().BExit, Qt::LeftButton);
         QCOMPARE(p.store->value("Settings/MainWidth").toString(), QString("1234"));
         QVERIFY(!p.store->contains("Settings/MainLeft"));
@@ -166,7 +166,7 @@ private slots:
         frmMain& w = p.start();
         w.show();
         Answer(w, true);
-        QCOMPARE(p.m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p.m().QuestionTable()[1].CorrectCount, 1);
         p.dialogs.saveChoices.push_back(SaveChoice::Discard);
         w.close();
         QCOMPARE(p.dialogs.asked, QStringList{"Quillmere|履歴を保存しますか？"});

@@ -176,7 +176,7 @@ private slots:
         QCOMPARE(w.Ui().BSpeak->toolTip(), QString("英語の音声がありません"));
         QCOMPARE(w.Ui().sbStatusBar->currentMessage(), QString("英語の音声がありません"));
         Answer(w, true);
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
         QCOMPARE(speaker->said, QStringList());
     }
 

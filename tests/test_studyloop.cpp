@@ -90,18 +90,18 @@ private slots:
         frmMain& w = open({"I am fine.\t私は元気です。"});
         QCOMPARE(w.Ui().Quest->text(), QString("私は元気です。"));
         QCOMPARE(WordsOnWindow(w), (QStringList{" am", " fine.", "I"}));
-        QCOMPARE(p->m().WordButtonCount, 4);
+        QCOMPARE(p->w().View().WordButtonCount(), 4);
         QCOMPARE(Word(w, " am")->text(), QString(" am"));
         QCOMPARE(Face(Word(w, "I")), QString("#c0ffff"));
         Click(Word(w, "I"));
         QCOMPARE(Face(Word(w, "I")), QString("#c0c0c0"));
         Click(Word(w, " am"));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 0);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 0);
         Click(Word(w, " fine."));
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("正解です！"));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
-        QCOMPARE(p->m().QuestionTable[1].WrongCount, 0);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].WrongCount, 0);
     }
 
     void wrongOrderIsJudgedWrong()
@@ -114,7 +114,7 @@ private slots:
         Click(Word(w, " fine."));
         QCOMPARE(w.Ui().Anser->toPlainText(), QString(" amI fine."));
         QCOMPARE(w.Ui().LabelCHK->text(), QString()); // message off: the label is cleared
-        QCOMPARE(p->m().QuestionTable[1].WrongCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].WrongCount, 1);
     }
 
     void takingBackCutsTheTail()
@@ -148,7 +148,7 @@ private slots:
     void nineWordsStartASecondColumn()
     {
         frmMain& w = open({"a b c d e f g h i\tJ"});
-        QCOMPARE(p->m().WordButtonCount, 10);
+        QCOMPARE(p->w().View().WordButtonCount(), 10);
         QCOMPARE(w.WordButtons()[9]->mapTo(w.centralWidget(), QPoint()),
                  QPoint(TwipsToPixels(2640), TwipsToPixels(2740)));
         QCOMPARE(w.WordButtons()[8]->mapTo(w.centralWidget(), QPoint()),
@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(b->text(), QString("Tom&&Jerry"));
         Click(b);
         Click(Word(w, " run."));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
     }
 
     void statusBarForRecord12()
@@ -195,12 +195,12 @@ private slots:
         Click(w.Ui().BNext);
         QCOMPARE(w.Ui().LabelCHK->text(), QString("これ以上問題はありません"));
         QCOMPARE(w.Ui().Quest->text(), QString("二")); // the previous question stays
-        QCOMPARE(p->m().WordButtonCount, 0);
+        QCOMPARE(p->w().View().WordButtonCount(), 0);
         Click(w.Ui().BNext);
         QCOMPARE(w.Ui().LabelCHK->text(), QString("もうこれ以上問題がありません"));
         Click(w.Ui().BBack);
         QCOMPARE(w.Ui().Quest->text(), QString("二"));
-        QCOMPARE(p->m().WordButtonCount, 2);
+        QCOMPARE(p->w().View().WordButtonCount(), 2);
     }
 
     void limitRefusalKeepsTheQuestion()
@@ -212,7 +212,7 @@ private slots:
         Click(w.Ui().BNext);
         QCOMPARE(w.Ui().LabelCHK->text(), QString("ここが最後の問題です。"));
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("typed"));
-        QCOMPARE(p->m().WordButtonCount, 2);
+        QCOMPARE(p->w().View().WordButtonCount(), 2);
         // Not a number in the box: no limit applies.
         w.Ui().Text2->setText("many");
         Click(w.Ui().BNext);
@@ -245,10 +245,10 @@ private slots:
         QCOMPARE(w.Ui().Label4->text(), QString("I"));
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("答えを見ましょう。"));
-        QCOMPARE(p->m().WordButtonCount, 0);
+        QCOMPARE(p->w().View().WordButtonCount(), 0);
         Click(w.Ui().BGiveup);
         QCOMPARE(w.Ui().Label4->text(), QString("I am fine."));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount + p->m().QuestionTable[1].WrongCount, 0);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount + p->m().QuestionTable()[1].WrongCount, 0);
         Click(w.Ui().BClear); // no word buttons: nothing happens
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));
     }
@@ -264,7 +264,7 @@ private slots:
         w.Ui().Anser->setPlainText("my guess");
         Click(w.Ui().BCheck);
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 0);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 0);
         QCOMPARE(w.StatusText(), p->path("q.txt"));
     }
 
@@ -273,7 +273,7 @@ private slots:
         frmMain& w = open({"I am fine.\t私は元気です。", "No tab here"}, 2);
         Click(w.Ui().BStart);
         QCOMPARE(w.Ui().Quest->text(), QString("I am fine."));
-        w.JudgeAnswer();
+        w.View().JudgeAnswer();
         QCOMPARE(w.Ui().LabelCHK->text(), QString("問題文を表示してください。"));
         Click(w.Ui().BNext);
         QCOMPARE(w.Ui().Quest->text(), QString("No tab here"));
@@ -286,24 +286,24 @@ private slots:
         frmMain& w = open({"One.\t一", "Just words"});
         Click(w.Ui().BNext);
         QCOMPARE(w.Ui().Quest->text(), QString("Just words"));
-        QCOMPARE(p->m().WordButtonCount, 0);
-        w.JudgeAnswer();
+        QCOMPARE(p->w().View().WordButtonCount(), 0);
+        w.View().JudgeAnswer();
         QCOMPARE(w.Ui().LabelCHK->text(), QString("単語ボタンを表示してください。"));
         Click(w.Ui().BGiveup);
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("Just words"));
         // Start on it: the question area empties and nothing is built.
-        w.ShowCurrentQuestion();
+        w.View().ShowCurrentQuestion();
         QCOMPARE(w.Ui().Quest->text(), QString());
         QCOMPARE(w.Ui().Anser->toPlainText(), QString());
-        QCOMPARE(p->m().WordButtonCount, 0);
+        QCOMPARE(p->w().View().WordButtonCount(), 0);
     }
 
     void countersStopAtTheLimit()
     {
         frmMain& w = open({"Go.\t行け。"}, 0, {"1: 1", "2: 7", "3: 1 1 7 0 32767 0"});
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 32767);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 32767);
         Click(Word(w, "Go."));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 32767);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 32767);
     }
 
     void correctMessageWithEmptyListKeepsLabel()
@@ -313,7 +313,7 @@ private slots:
         w.Ui().LabelCHK->setText("kept");
         Click(Word(w, "Go."));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("kept"));
-        QCOMPARE(p->m().QuestionTable[1].CorrectCount, 1);
+        QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
     }
 
     // Going from question to question and clicking words leaves nothing

@@ -3,6 +3,7 @@
 #include "store/Folders.h"
 #include "ui/DialogSeam.h"
 #include "ui/EndSignals.h"
+#include "ui/MainLayout.h"
 #include "ui/ShownReport.h"
 #include "ui/frmMain.h"
 

@@ -6,23 +6,25 @@
 
 bool Module1::HoldsRecord(int i) const
 {
-    return i >= 1 && i <= QuestionLineCount && i < static_cast<int>(QuestionTable.size());
+    return Questions.state == QuestionFileState::Loaded && i >= 1 &&
+           i < static_cast<int>(Questions.records.size());
 }
 
 const QuestionRecord& Module1::Current() const
 {
     static const QuestionRecord none;
-    return HoldsRecord(CurrentIndex) ? QuestionTable[static_cast<size_t>(CurrentIndex)] : none;
+    return HoldsRecord(CurrentIndex) ? Questions.records[static_cast<size_t>(CurrentIndex)] : none;
 }
 
 QuestionRecord* Module1::CurrentRecord()
 {
-    return HoldsRecord(CurrentIndex) ? &QuestionTable[static_cast<size_t>(CurrentIndex)] : nullptr;
+    return HoldsRecord(CurrentIndex) ? &Questions.records[static_cast<size_t>(CurrentIndex)]
+                                     : nullptr;
 }
 
 bool Module1::HasHistory() const
 {
-    return QuestionLineCount >= 0 && !LoadedQuestionFile.isEmpty();
+    return Questions.state == QuestionFileState::Loaded && !LoadedQuestionFile.isEmpty();
 }
 
 bool NamesAFile(const QString& path)
@@ -35,25 +37,28 @@ PreparedQuestions PrepareQuestionFile(const IniFile& ini, DisplayFilter displayM
 {
     PreparedQuestions p;
     p.path = questionFile;
-    if (ReadTextFile(questionFile, p.lines, p.count) == ReadStatus::TooLarge) {
+    TextLines lines;
+    int count = 0;
+    if (ReadTextFile(questionFile, lines, count) == ReadStatus::TooLarge) {
         p.outcome = LoadOutcome::TooLarge;
         return p;
     }
-    if (p.count == -1) {
+    if (count == -1) {
         p.outcome = LoadOutcome::Missing;
+        p.file = QuestionFile::Gone();
         return p;
     }
-    if (const QuestionFileCheck check = CheckQuestionLines(p.lines, p.count);
+    if (const QuestionFileCheck check = CheckQuestionLines(lines, count);
         check != QuestionFileCheck::Ok) {
         p.outcome = check == QuestionFileCheck::TooManyLines ? LoadOutcome::TooManyLines
                                                              : LoadOutcome::LineTooLong;
-        p.lines = TextLines();
         return p;
     }
     p.outcome = LoadOutcome::Loaded;
-    BuildQuestionRecords(p.lines, p.count, p.table);
-    const bool hasSection = ini.MergeHistory(questionFile, p.table, p.count, &p.movedFrom);
-    p.eligible = CountEligible(p.table, p.count, displayMode, hasSection);
+    p.file = QuestionFile::Build(std::move(lines));
+    const bool hasSection =
+        ini.MergeHistory(questionFile, p.file.records, p.file.Count(), &p.movedFrom);
+    p.eligible = CountEligible(p.file.records, p.file.Count(), displayMode, hasSection);
     return p;
 }
 
@@ -62,13 +67,11 @@ LoadOutcome TakeQuestionFile(Module1& m, PreparedQuestions&& p)
     if (IsRefusal(p.outcome))
         return p.outcome;
     if (p.outcome == LoadOutcome::Missing) {
-        m.QuestionLineCount = -1;
+        m.Questions.state = QuestionFileState::Missing;
         return p.outcome;
     }
     m.LoadedQuestionFile = p.path;
-    m.QuestionLines = std::move(p.lines);
-    m.QuestionLineCount = p.count;
-    m.QuestionTable = std::move(p.table);
+    m.Questions = std::move(p.file);
     m.EligibleCount = p.eligible;
     m.HistoryMovedFrom = std::move(p.movedFrom);
     m.Unsaved = false;

@@ -8,10 +8,9 @@
 #include <QStringList>
 #include <optional>
 
-// The process-wide state: settings, the lines of english.ini and of the question
-// file, the question table with the position in it, the message lists and the
-// word-button bookkeeping. One object, handed to the windows by reference.
-// Lists are indexed from 1; a count of -1 means the file was not found.
+// The process-wide state: settings, the lines of english.ini, the question file
+// with the position in it, and the message lists. One object, handed to the
+// windows by reference. Lists are indexed from 1.
 struct Module1
 {
     AppSettings Settings;
@@ -19,10 +18,12 @@ struct Module1
     // english.ini: where it lives (the program's own directory) and its lines.
     IniFile Ini;
 
-    // The question file's lines; the records of QuestionTable view them.
-    TextLines QuestionLines;
-    int QuestionLineCount = 0;
-    QuestionList QuestionTable;
+    // The question file: its lines, their records and whether one is held.
+    QuestionFile Questions;
+    // Its records, from 1, and how many lines it has (-1 when it was not found).
+    QuestionList& QuestionTable() { return Questions.records; }
+    const QuestionList& QuestionTable() const { return Questions.records; }
+    int QuestionLineCount() const { return Questions.Count(); }
 
     int CurrentIndex = 0;
     int CurrentNumber = 0;
@@ -35,8 +36,6 @@ struct Module1
     QStringList GiveupMessages;
     int GiveupMessageCount = 0;
 
-    int WordButtonCount = 0;
-
     // The question file QuestionTable was read from, and the name its history
     // is saved under; a refused file leaves it. Empty until a file is read.
     QString LoadedQuestionFile;
@@ -46,8 +45,7 @@ struct Module1
     // Answers were judged since the table was last read or saved.
     bool Unsaved = false;
 
-    // Whether position i holds a record: within the count and the table (a failed
-    // load can leave the two apart).
+    // Whether position i holds a record.
     bool HoldsRecord(int i) const;
     // The record at CurrentIndex, or a blank one when the position holds none.
     const QuestionRecord& Current() const;
@@ -72,10 +70,9 @@ inline bool IsRefusal(LoadOutcome outcome)
     return outcome != LoadOutcome::Loaded && outcome != LoadOutcome::Missing;
 }
 
-// Reads questionFile and, when it is usable, rebuilds QuestionLines,
-// QuestionLineCount and QuestionTable with the history of english.ini merged and
-// EligibleCount counted. A missing file sets QuestionLineCount to -1 and keeps
-// the rest; a file over the limits changes nothing.
+// Reads questionFile and, when it is usable, takes it as Questions with the
+// history of english.ini merged and EligibleCount counted. A missing file
+// leaves Questions missing; a file over the limits changes nothing.
 LoadOutcome LoadQuestionFile(Module1& m, const QString& questionFile);
 
 // A question file read, checked, built into records and merged with the
@@ -85,9 +82,7 @@ struct PreparedQuestions
 {
     QString path;
     LoadOutcome outcome = LoadOutcome::Missing;
-    TextLines lines;
-    int count = 0;
-    QuestionList table;
+    QuestionFile file;
     int eligible = 0;
     // The path of the section the history came from, when it was that of the
     // same file in a folder that was moved; empty otherwise.

@@ -18,7 +18,7 @@ bool KnownDisplayMode(DisplayFilter displayMode)
 bool EligibleAt(const Module1& m, int p)
 {
     return m.HoldsRecord(p) &&
-           IsEligible(m.QuestionTable[static_cast<size_t>(p)], m.Settings.DisplayMode);
+           IsEligible(m.QuestionTable()[static_cast<size_t>(p)], m.Settings.DisplayMode);
 }
 
 } // namespace
@@ -56,7 +56,7 @@ int ForwardScan(Module1& m, int from)
     m.CurrentIndex = p;
     if (!KnownDisplayMode(m.Settings.DisplayMode))
         return p;
-    while (p <= m.QuestionLineCount && !EligibleAt(m, p)) {
+    while (p <= m.QuestionLineCount() && !EligibleAt(m, p)) {
         m.CurrentIndex = p + 1;
         YieldToWindow();
         p = m.CurrentIndex;
@@ -80,12 +80,12 @@ int BackwardScan(Module1& m, int from)
 
 MoveResult StartMove(Module1& m)
 {
-    if (m.QuestionLineCount < 1)
+    if (m.QuestionLineCount() < 1)
         return MoveResult::NoFile;
     if (m.EligibleCount < 1)
         return MoveResult::NothingEligible;
     const int p = ForwardScan(m, m.CurrentIndex);
-    return p > m.QuestionLineCount ? MoveResult::PastEnd : MoveResult::Found;
+    return p > m.QuestionLineCount() ? MoveResult::PastEnd : MoveResult::Found;
 }
 
 MoveResult NextMove(Module1& m, std::optional<int> limit)
@@ -98,11 +98,11 @@ MoveResult NextMove(Module1& m, std::optional<int> limit)
         return MoveResult::Exhausted;
     // Already past the last record: stay one past it instead of walking on
     // through positions that hold nothing.
-    if (m.CurrentIndex > m.QuestionLineCount)
+    if (m.CurrentIndex > m.QuestionLineCount())
         return MoveResult::PastEnd;
     m.CurrentNumber += 1;
     const int p = ForwardScan(m, m.CurrentIndex + 1);
-    return p > m.QuestionLineCount ? MoveResult::PastEnd : MoveResult::Found;
+    return p > m.QuestionLineCount() ? MoveResult::PastEnd : MoveResult::Found;
 }
 
 MoveResult BackMove(Module1& m)

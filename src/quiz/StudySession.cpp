@@ -16,13 +16,8 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
 void StudySession::Drop()
 {
     // Without a table the old counters are never saved under another name,
-    // and there is nothing to move over. The records view the lines: they
-    // lose their text with them.
-    for (QuestionRecord& r : m.QuestionTable)
-        r.Text = {};
-    m.QuestionTable.clear();
-    m.QuestionLines = TextLines();
-    m.QuestionLineCount = -1;
+    // and there is nothing to move over.
+    m.Questions = QuestionFile::Gone();
     m.HistoryMovedFrom.clear();
     m.Unsaved = false;
     m.EligibleCount = 0;
@@ -60,8 +55,9 @@ MoveResult StudySession::Back()
 
 bool StudySession::GoToLine(int line)
 {
-    for (int i = 1; i <= m.QuestionLineCount && i < static_cast<int>(m.QuestionTable.size()); ++i) {
-        const QuestionRecord& r = m.QuestionTable[static_cast<size_t>(i)];
+    for (int i = 1; i <= m.QuestionLineCount() && i < static_cast<int>(m.QuestionTable().size());
+         ++i) {
+        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(i)];
         if (r.LineNo != line)
             continue;
         if (!IsEligible(r, m.Settings.DisplayMode))
@@ -101,14 +97,14 @@ std::optional<bool> StudySession::Judge(const QString& answer)
 
 std::optional<QString> StudySession::GiveUp() const
 {
-    if (m.QuestionLineCount < 1)
+    if (m.QuestionLineCount() < 1)
         return std::nullopt;
     return EnglishPart(m.Current().Text);
 }
 
 void StudySession::Mix()
 {
-    ShuffleQuestions(m.QuestionLineCount, m.QuestionTable);
+    ShuffleQuestions(m.QuestionLineCount(), m.QuestionTable());
     m.CurrentIndex = 1;
     m.CurrentNumber = 1;
     emit tableReset();

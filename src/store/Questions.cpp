@@ -24,6 +24,23 @@ void BuildQuestionRecords(const TextLines& lines, int count, QuestionList& table
     }
 }
 
+QuestionFile QuestionFile::Build(TextLines lines)
+{
+    QuestionFile f;
+    f.state = QuestionFileState::Loaded;
+    f.lines = std::move(lines);
+    BuildQuestionRecords(f.lines, f.lines.Count(), f.records);
+    return f;
+}
+
+QuestionFile QuestionFile::Gone()
+{
+    QuestionFile f;
+    f.state = QuestionFileState::Missing;
+    f.records.clear();
+    return f;
+}
+
 int CountQuestions(const QuestionList& table, int count)
 {
     int n = 0;

@@ -2,39 +2,18 @@
 // ApplySettings, ApplyOptions and the File menu's open and options commands.
 #include "quiz/StudySession.h"
 #include "ui/DialogSeam.h"
+#include "ui/MainLayout.h"
 #include "ui/Options.h"
-#include "ui/Twips.h"
+#include "ui/StudyView.h"
 #include "ui/frmMain.h"
 
 #include <QLabel>
-#include <QLineEdit>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QTextEdit>
-
-namespace {
-
-int StoredTwips(QSettings& store, const QString& key, int fallback)
-{
-    bool ok = false;
-    const double v = store.value(QStringLiteral("Settings/") + key).toString().toDouble(&ok);
-    // A value that is no number, or that would put the window far off any
-    // screen, counts as absent.
-    if (!ok || v < -1e6 || v > 1e6)
-        return fallback;
-    return static_cast<int>(v);
-}
-
-} // namespace
 
 void frmMain::Load(StartupFiles* files)
 {
-    move(TwipsToPixels(StoredTwips(store, QStringLiteral("MainLeft"), 1000)),
-         TwipsToPixels(StoredTwips(store, QStringLiteral("MainTop"), 1000)));
-    // The client area below the menu bar is 9525 x 7290 twips, the status bar in its
-    // bottom 390; the window manager's frame lies outside it.
-    setFixedSize(TwipsToPixels(9525), menuBar()->sizeHint().height() + TwipsToPixels(7290));
+    PlaceMainWindow(*this, store);
     WordButtons()[0]->hide();
 
     // The question file start-up read already, taken by the same load as any
@@ -51,70 +30,22 @@ void frmMain::Load(StartupFiles* files)
         ui.Anser->setPlainText(Messages::SetUpOptions);
         // A file that is there but cannot be read is left as it is.
         if (m.Ini.Unreadable())
-            ui.LabelCHK->setText(Messages::IniUnreadable);
+            view->Say(Messages::IniUnreadable);
         return;
     }
     m.Ini.TakeSettings(m.Settings);
     const LoadOutcome outcome = ApplySettings(std::move(prepared));
-    if (m.QuestionLineCount == -1)
-        ui.LabelCHK->setText(Messages::QuestionFileMissing);
-    ShowFirstQuestion();
+    if (m.QuestionLineCount() == -1)
+        view->Say(Messages::QuestionFileMissing);
+    view->ShowFirstQuestion();
     // The size message outlasts the first question's "no file" message.
-    SayHowLoaded(outcome);
-    FocusForNextKey();
+    view->SayHowLoaded(outcome);
+    view->FocusForNextKey();
 }
 
 LoadOutcome frmMain::ApplySettings(std::optional<PreparedQuestions> prepared)
 {
-    AppSettings& s = m.Settings;
-    ApplyFonts();
-    ui.Label3->hide();
-    ui.Label4->hide();
-
-    ShowModeControls();
-    if (const auto rules = Rules(); rules && rules->emptiedOnApply) {
-        ui.Quest->clear();
-        ui.LabelCHK->clear();
-        ui.Anser->clear();
-        RemoveWordButtons();
-    }
-
-    LoadMessageFile(s.GiveupMessageFile, m.GiveupMessages, m.GiveupMessageCount);
-    LoadMessageFile(s.CorrectMessageFile, m.CorrectMessages, m.CorrectMessageCount);
-    LoadMessageFile(s.WrongMessageFile, m.WrongMessages, m.WrongMessageCount);
-
-    LoadOutcome outcome = LoadOutcome::Loaded;
-    if (!m.Ini.Missing() && NamesAFile(s.QuestionFile)) {
-        // The file start-up read already, when it is the one the settings name.
-        if (prepared && prepared->path == s.QuestionFile)
-            outcome = session->Take(std::move(*prepared));
-        else
-            outcome = session->Take(PrepareQuestionFile(m.Ini, s.DisplayMode, s.QuestionFile));
-        if (IsRefusal(outcome)) {
-            // Refused: the table loaded before stays with the name its history
-            // is saved under; the caller puts the configured name back.
-            ui.LabelCHK->setText(Messages::RefusalMessage(outcome));
-            return outcome;
-        }
-        if (outcome == LoadOutcome::Missing) {
-            // The window and 学習状況 show no file rather than the last one's
-            // buttons and rows.
-            session->Drop();
-        } else {
-            ui.LabelCHK->setText(Messages::Loaded);
-            m.CurrentIndex = 1;
-            m.CurrentNumber = 1;
-            ui.Text1->setText(QString::number(m.CurrentNumber));
-            ui.Text2->setText(QString::number(m.EligibleCount));
-        }
-    }
-    // A file that is gone leaves the status bar as it was.
-    if (outcome != LoadOutcome::Missing)
-        SetStatusText(s.QuestionFile);
-    RemoveWordButtons();
-    ui.Anser->clear();
-    ui.Quest->clear();
-    return outcome;
+    return view->ApplySettings(std::move(prepared));
 }
 
 bool frmMain::ApplyOptions(const AppSettings& chosen, bool save)
@@ -148,9 +79,9 @@ bool frmMain::ApplyOptions(const AppSettings& chosen, bool save)
         ui.Quest->clear();
         ui.Anser->clear();
     }
-    if (!ShowFirstQuestion())
+    if (!view->ShowFirstQuestion())
         ui.BStart->show();
-    SayHowLoaded(IsRefusal(refused) ? refused : applied);
+    view->SayHowLoaded(IsRefusal(refused) ? refused : applied);
     return true;
 }
 
@@ -160,7 +91,7 @@ void frmMain::mnuFileOpen_Click()
     if (path.isEmpty())
         return;
     if (HasLineBreak(path)) {
-        ui.LabelCHK->setText(Messages::LineBreakRefused);
+        view->Say(Messages::LineBreakRefused);
         return;
     }
     // The loaded file's answers go under its own name before another file is
@@ -174,38 +105,10 @@ void frmMain::mnuFileOpen_Click()
     // a later 更新 keep naming the file before.
     if (IsRefusal(outcome))
         m.Settings.QuestionFile = before;
-    else if (m.QuestionLineCount == -1 || m.LoadedQuestionFile != path)
+    else if (m.QuestionLineCount() == -1 || m.LoadedQuestionFile != path)
         session->Drop();
-    ShowCurrentQuestion();
-    SayHowLoaded(outcome);
-}
-
-void frmMain::SayHowLoaded(LoadOutcome outcome)
-{
-    // Said over the first question, which empties the comment line.
-    if (IsRefusal(outcome))
-        ui.LabelCHK->setText(Messages::RefusalMessage(outcome));
-    else if (m.HasHistory() && !m.HistoryMovedFrom.isEmpty())
-        ui.LabelCHK->setText(Messages::HistoryMoved);
-    // No question file loads without english.ini; this is why.
-    if (m.Ini.Unreadable())
-        ui.LabelCHK->setText(Messages::IniUnreadable);
-}
-
-QString Messages::RefusalMessage(LoadOutcome outcome)
-{
-    switch (outcome) {
-    case LoadOutcome::TooManyLines:
-        return TooManyLines;
-    case LoadOutcome::LineTooLong:
-        return LineTooLong;
-    case LoadOutcome::TooLarge:
-        return TooLarge;
-    case LoadOutcome::Loaded:
-    case LoadOutcome::Missing:
-        break;
-    }
-    return QString();
+    view->ShowCurrentQuestion();
+    view->SayHowLoaded(outcome);
 }
 
 void frmMain::FileSetting_Click()

@@ -3,11 +3,20 @@
 // them to its handlers.
 #include "ui/MainLayout.h"
 
+#include "ui/FocusStyle.h"
 #include "ui/Twips.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -35,9 +44,77 @@ void SetColours(QWidget* w, const QColor& background, const QColor& text = QColo
     w->setAutoFillBackground(true);
 }
 
+int StoredTwips(QSettings& store, const QString& key, int fallback)
+{
+    bool ok = false;
+    const double v = store.value(QStringLiteral("Settings/") + key).toString().toDouble(&ok);
+    // A value that is no number, or that would put the window far off any
+    // screen, counts as absent.
+    if (!ok || v < -1e6 || v > 1e6)
+        return fallback;
+    return static_cast<int>(v);
+}
+
 } // namespace
 
-BuiltControls BuildMainControls(QMainWindow& window, frmMain::Controls& ui)
+void PlaceMainWindow(QMainWindow& window, QSettings& store)
+{
+    window.move(TwipsToPixels(StoredTwips(store, QStringLiteral("MainLeft"), 1000)),
+                TwipsToPixels(StoredTwips(store, QStringLiteral("MainTop"), 1000)));
+    // The client area below the menu bar is 9525 x 7290 twips, the status bar in its
+    // bottom 390; the window manager's frame lies outside it.
+    window.setFixedSize(TwipsToPixels(9525),
+                        window.menuBar()->sizeHint().height() + TwipsToPixels(7290));
+}
+
+void KeepMainWindowPlace(const QMainWindow& window, QSettings& store)
+{
+    const QRect g = window.frameGeometry();
+    store.beginGroup(QStringLiteral("Settings"));
+    store.setValue(QStringLiteral("MainLeft"), QString::number(PixelsToTwips(g.x())));
+    store.setValue(QStringLiteral("MainTop"), QString::number(PixelsToTwips(g.y())));
+    store.setValue(QStringLiteral("MainWidth"), QString::number(PixelsToTwips(g.width())));
+    store.setValue(QStringLiteral("MainHeight"), QString::number(PixelsToTwips(g.height())));
+    store.endGroup();
+    store.sync();
+}
+
+void PrepareApplication()
+{
+    QApplication::setStyle(new FocusStyle);
+    const QStringList gothic = {QStringLiteral("Noto Sans CJK JP"), QStringLiteral("IPAPGothic"),
+                                QStringLiteral("VL PGothic"), QStringLiteral("TakaoPGothic")};
+    QFont::insertSubstitutions(DesignFace, gothic);
+    // The window's own font is a Japanese face too, as on a Japanese desktop:
+    // captions need no search for a face that has their characters.
+    QFont font = QApplication::font();
+    font.setFamilies(gothic);
+    QApplication::setFont(font);
+}
+
+void LoadFontList()
+{
+    QFontDatabase::families();
+}
+
+QIcon WindowIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap pm(size, size);
+        pm.fill(QColor(0xC0, 0xC0, 0xFF));
+        QPainter painter(&pm);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0xC0, 0xFF, 0xFF));
+        painter.drawRect(size / 8, size / 4, size * 3 / 4, size / 2);
+        painter.setBrush(QColor(0x40, 0x00, 0x00));
+        painter.drawRect(size / 4, size / 2 - size / 16, size / 2, size / 8);
+        icon.addPixmap(pm);
+    }
+    return icon;
+}
+
+BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
 {
     auto* client = new QWidget(&window);
     client->setObjectName(QStringLiteral("client"));
@@ -152,4 +229,61 @@ BuiltControls BuildMainControls(QMainWindow& window, frmMain::Controls& ui)
         QWidget::setTabOrder(order[i], order[i + 1]);
     ui.Anser->setFocus();
     return {client, words0, statusText};
+}
+
+void BuildMainMenus(QMainWindow& window, MainControls& ui)
+{
+    QMenuBar* bar = window.menuBar();
+    ui.mnuFile = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+    ui.mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    auto item = [](QMenu* menu, QAction*& action, const char* name, const QString& caption,
+                   const QKeySequence& key = QKeySequence()) {
+        action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+    };
+    item(ui.mnuFile, ui.mnuFileOpen, "mnuFileOpen", QStringLiteral("開く(&O)..."));
+    item(ui.mnuFile, ui.Mazeru, "Mazeru", QStringLiteral("混ぜる"));
+    item(ui.mnuFile, ui.FileSetting, "FileSetting", QStringLiteral("オプション設定"));
+    item(ui.mnuFile, ui.mnuFileExit, "mnuFileExit", QStringLiteral("終了(&X)"));
+
+    // Keys that never collide with typing to pick words: function keys, Page
+    // Up/Down and Ctrl with a letter. A button's tip names its key.
+    ui.mnuStudy = bar->addMenu(QStringLiteral("学習(&S)"));
+    ui.mnuStudy->setObjectName(QStringLiteral("mnuStudy"));
+    auto command = [&](QAction*& action, const char* name, QPushButton* button,
+                       const QKeySequence& key, const QString& also) {
+        item(ui.mnuStudy, action, name, button->text(), key);
+        button->setToolTip(button->text() + QStringLiteral(" (") +
+                           key.toString(QKeySequence::NativeText) + also + QLatin1Char(')'));
+    };
+    const QString enter = QStringLiteral(", Enter");
+    command(ui.mnuStudyStart, "mnuStudyStart", ui.BStart, QKeySequence(Qt::Key_F5), enter);
+    command(ui.mnuStudyCheck, "mnuStudyCheck", ui.BCheck, QKeySequence(Qt::Key_F2), enter);
+    command(ui.mnuStudyNext, "mnuStudyNext", ui.BNext, QKeySequence(Qt::Key_PageDown), enter);
+    command(ui.mnuStudyBack, "mnuStudyBack", ui.BBack, QKeySequence(Qt::Key_PageUp), QString());
+    command(ui.mnuStudyClear, "mnuStudyClear", ui.BClear, QKeySequence(Qt::CTRL | Qt::Key_L),
+            QString());
+    command(ui.mnuStudyGiveup, "mnuStudyGiveup", ui.BGiveup, QKeySequence(Qt::CTRL | Qt::Key_G),
+            QString());
+
+    ui.mnuStudy->addSeparator();
+    item(ui.mnuStudy, ui.mnuStudySpeak, "mnuStudySpeak", QStringLiteral("読み上げ"),
+         QKeySequence(Qt::Key_F6));
+    item(ui.mnuStudy, ui.mnuStudySpeakAfter, "mnuStudySpeakAfter",
+         QStringLiteral("正解後に読み上げる"));
+    ui.mnuStudySpeakAfter->setCheckable(true);
+    ui.mnuStudyVoice = ui.mnuStudy->addMenu(QStringLiteral("声"));
+    ui.mnuStudyVoice->setObjectName(QStringLiteral("mnuStudyVoice"));
+    ui.mnuStudyRate = ui.mnuStudy->addMenu(QStringLiteral("速さ"));
+    ui.mnuStudyRate->setObjectName(QStringLiteral("mnuStudyRate"));
+    ui.mnuStudy->addSeparator();
+    item(ui.mnuStudy, ui.mnuStudyProgress, "mnuStudyProgress", QStringLiteral("学習状況"),
+         QKeySequence(Qt::Key_F7));
+
+    // A small button in the free space between Give up and the number boxes.
+    ui.BSpeak = new QPushButton(QStringLiteral("読み上げ"), window.centralWidget());
+    ui.BSpeak->setObjectName(QStringLiteral("BSpeak"));
+    ui.BSpeak->setGeometry(TwipsRect(5880, 6480, 855, 375));
+    ui.BSpeak->setToolTip(QStringLiteral("読み上げ (F6)"));
 }

@@ -1,13 +1,28 @@
 #pragma once
 
-#include "ui/frmMain.h"
+#include "ui/MainControls.h"
 
+#include <QIcon>
 #include <QString>
 
 class QLabel;
 class QMainWindow;
 class QPushButton;
+class QSettings;
 class QWidget;
+
+// Sets the look every window of the program shares: a style that draws button
+// faces in their colour, and an installed Japanese Gothic face for the design
+// face. Call once after the QApplication exists.
+void PrepareApplication();
+
+// Reads the system's list of fonts, the slowest step before the window can lay
+// out its first caption. Safe on any thread once the QApplication exists, so
+// start-up runs it beside the building of the window.
+void LoadFontList();
+
+// The window's icon: a word button on the window's face.
+QIcon WindowIcon();
 
 // The face the design names; PrepareApplication maps it to an installed
 // Japanese Gothic face.
@@ -23,4 +38,12 @@ struct BuiltControls
 
 // Makes the designed controls of the main window into ui, on window's client
 // area and status bar, in the focus order of the design.
-BuiltControls BuildMainControls(QMainWindow& window, frmMain::Controls& ui);
+BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui);
+// Makes the menus of the main window into ui, and 読み上げ beside Give up; call
+// after BuildMainControls, whose buttons the study menu names.
+void BuildMainMenus(QMainWindow& window, MainControls& ui);
+
+// Puts the main window where the settings store says it was, at its designed size.
+void PlaceMainWindow(QMainWindow& window, QSettings& store);
+// Keeps where the main window is in the settings store, for the next start.
+void KeepMainWindowPlace(const QMainWindow& window, QSettings& store);

@@ -2,14 +2,14 @@
 // unload step that every close of the main window runs, which asks first when
 // answers would be lost.
 #include "ui/DialogSeam.h"
+#include "ui/MainLayout.h"
 #include "ui/Options.h"
-#include "ui/Twips.h"
+#include "ui/StudyView.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QSettings>
 #include <QThread>
 #include <QTimer>
 
@@ -22,11 +22,10 @@ bool frmMain::SaveForExit()
 
 void frmMain::Finish()
 {
-    // The records view the lines: they lose their text with them, and keep
-    // their counts.
-    for (QuestionRecord& r : m.QuestionTable)
+    // The records lose their text with the lines, and keep their counts.
+    for (QuestionRecord& r : m.QuestionTable())
         r.Text = {};
-    m.QuestionLines = TextLines();
+    m.Questions.lines = TextLines();
     m.Ini.Release();
     m.CorrectMessages = QStringList();
     m.WrongMessages = QStringList();
@@ -40,7 +39,7 @@ void frmMain::Exit()
     // A history that cannot be written keeps the window open unless the user
     // chooses to end without it.
     if (!SaveForExit()) {
-        ui.LabelCHK->setText(Messages::ExitNotSaved);
+        view->Say(Messages::ExitNotSaved);
         emit Closing(false);
         return;
     }
@@ -95,7 +94,7 @@ void frmMain::closeEvent(QCloseEvent* event)
             return;
         case SaveChoice::Save:
             if (!SaveForExit()) {
-                ui.LabelCHK->setText(Messages::ExitNotSaved);
+                view->Say(Messages::ExitNotSaved);
                 event->ignore();
                 emit Closing(false);
                 return;
@@ -108,16 +107,8 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     if (optionsWindow)
         delete optionsWindow.data();
-    if (!isMinimized()) {
-        const QRect g = frameGeometry();
-        store.beginGroup(QStringLiteral("Settings"));
-        store.setValue(QStringLiteral("MainLeft"), QString::number(PixelsToTwips(g.x())));
-        store.setValue(QStringLiteral("MainTop"), QString::number(PixelsToTwips(g.y())));
-        store.setValue(QStringLiteral("MainWidth"), QString::number(PixelsToTwips(g.width())));
-        store.setValue(QStringLiteral("MainHeight"), QString::number(PixelsToTwips(g.height())));
-        store.endGroup();
-        store.sync();
-    }
+    if (!isMinimized())
+        KeepMainWindowPlace(*this, store);
     event->accept();
     if (finish)
         Finish();

@@ -1,7 +1,10 @@
 #include "ui/SpeechController.h"
 
+#include "ui/Messages.h"
 #include "ui/Speaker.h"
 
+#include <QActionGroup>
+#include <QMenu>
 #include <QSettings>
 
 namespace {
@@ -102,4 +105,33 @@ void SpeechController::Stop()
 bool SpeechController::Speaking() const
 {
     return speaker->Speaking();
+}
+
+void SpeechController::FillVoiceMenu(QMenu* menu)
+{
+    menu->clear();
+    auto* group = new QActionGroup(menu);
+    const QStringList voices = Voices();
+    for (int i = 0; i < voices.size(); ++i) {
+        QAction* a = menu->addAction(voices[i]);
+        a->setCheckable(true);
+        a->setChecked(i == Voice());
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, i] { ChooseVoice(i); });
+    }
+    if (voices.isEmpty())
+        menu->addAction(Messages::NoEnglishVoice)->setEnabled(false);
+}
+
+void SpeechController::FillRateMenu(QMenu* menu)
+{
+    auto* rates = new QActionGroup(menu);
+    const double stored = Rate();
+    for (const RateChoice& choice : Rates()) {
+        QAction* a = menu->addAction(choice.caption);
+        a->setCheckable(true);
+        a->setChecked(qFuzzyCompare(1 + choice.rate, 1 + stored));
+        rates->addAction(a);
+        connect(a, &QAction::triggered, this, [this, rate = choice.rate] { ChooseRate(rate); });
+    }
 }

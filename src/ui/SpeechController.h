@@ -5,12 +5,12 @@
 #include <QStringList>
 #include <vector>
 
+class QMenu;
 class QSettings;
 class Speaker;
 
 // 読み上げ's engine and the learner's choices for it (voice, speed, speaking
-// after a verdict), kept in the settings store. The window builds the menus and
-// routes the commands; this owns what they change.
+// after a verdict), kept in the settings store, and the menus that choose them.
 class SpeechController : public QObject
 {
     Q_OBJECT
@@ -38,6 +38,12 @@ public:
     void ChooseRate(double rate);
     bool AfterVerdict() const;
     void SetAfterVerdict(bool on);
+
+    // Fills menu with the English voices found, the one in use checked; the
+    // engine starts then, not at start-up.
+    void FillVoiceMenu(QMenu* menu);
+    // Fills menu with the speeds, the one in use checked.
+    void FillRateMenu(QMenu* menu);
 
     void Say(const QString& english);
     void Stop();

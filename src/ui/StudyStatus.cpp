@@ -25,7 +25,8 @@ int QuestionTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid())
         return 0;
-    return std::max(0, std::min(m.QuestionLineCount, static_cast<int>(m.QuestionTable.size()) - 1));
+    return std::max(
+        0, std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1));
 }
 
 int QuestionTableModel::columnCount(const QModelIndex& parent) const
@@ -37,7 +38,7 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const QuestionRecord& r = m.QuestionTable[static_cast<size_t>(index.row() + 1)];
+    const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index.row() + 1)];
     if (role == StateRole)
         return static_cast<int>(StateOf(r));
     if (role == Qt::ToolTipRole)
@@ -140,11 +141,11 @@ QColor HistoryMap::ColourOf(QuestionState state)
 
 void HistoryMap::Refresh()
 {
-    const int count =
-        std::max(0, std::min(m.QuestionLineCount, static_cast<int>(m.QuestionTable.size()) - 1));
+    const int count = std::max(
+        0, std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1));
     byLine.assign(static_cast<size_t>(count + 1), 0);
     for (int i = 1; i <= count; ++i) {
-        const int line = m.QuestionTable[static_cast<size_t>(i)].LineNo;
+        const int line = m.QuestionTable()[static_cast<size_t>(i)].LineNo;
         if (line >= 1 && line <= count)
             byLine[static_cast<size_t>(line)] = i;
     }
@@ -177,9 +178,9 @@ void HistoryMap::Layout()
 
 void HistoryMap::RecordChanged(int index)
 {
-    if (index < 1 || index >= static_cast<int>(m.QuestionTable.size()))
+    if (index < 1 || index >= static_cast<int>(m.QuestionTable().size()))
         return;
-    const QuestionRecord& r = m.QuestionTable[static_cast<size_t>(index)];
+    const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index)];
     const int line = r.LineNo;
     if (cells.isNull() || line < 1 || line >= static_cast<int>(byLine.size()))
         return;
@@ -192,7 +193,7 @@ const QuestionRecord* HistoryMap::RecordAt(int line) const
     if (line < 1 || line >= static_cast<int>(byLine.size()) ||
         byLine[static_cast<size_t>(line)] == 0)
         return nullptr;
-    return &m.QuestionTable[static_cast<size_t>(byLine[static_cast<size_t>(line)])];
+    return &m.QuestionTable()[static_cast<size_t>(byLine[static_cast<size_t>(line)])];
 }
 
 QRect HistoryMap::CellOf(int line) const
@@ -370,7 +371,7 @@ void StudyStatus::SetMessage(const QString& text)
 
 void StudyStatus::ShowTotals()
 {
-    const StudyTotals t = TotalsOf(m.QuestionTable, m.QuestionLineCount);
+    const StudyTotals t = TotalsOf(m.QuestionTable(), m.QuestionLineCount());
     auto share = [&](int n) {
         return t.questions > 0 ? QString::number(100.0 * n / t.questions, 'f', 1) + QLatin1Char('%')
                                : QStringLiteral("-");

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "quiz/Module1.h"
+#include "ui/Options.h"
+
+#include <QString>
+
+// The texts the window says in LabelCHK.
+namespace Messages {
+inline const QString NoQuestionFile = QStringLiteral("問題ファイルを読み込んでください。");
+inline const QString NothingToShow =
+    QStringLiteral("現在のオプションでは表示できる問題が有りません。");
+inline const QString NoMoreQuestions = QStringLiteral("これ以上問題はありません");
+inline const QString LastQuestion = QStringLiteral("ここが最後の問題です。");
+inline const QString AllAsked = QStringLiteral("もうこれ以上問題がありません");
+inline const QString FirstQuestion = QStringLiteral("ここが最初の問題です。");
+inline const QString NoneBefore = QStringLiteral("ここ以前には表示できる問題が有りません。");
+inline const QString Loaded = QStringLiteral("問題ファイルを読込ました。");
+inline const QString Shuffled = QStringLiteral("出題順を並べ替えました。");
+inline const QString ShowWordButtons = QStringLiteral("単語ボタンを表示してください。");
+inline const QString ShowQuestion = QStringLiteral("問題文を表示してください。");
+inline const QString QuestionFileMissing =
+    QStringLiteral("オプションで指定の問題ファイルがありません。");
+inline const QString NoIniFile = QStringLiteral("イニシャルファイルが読み込めませんでした。");
+inline const QString SetUpOptions =
+    QStringLiteral("ﾌｧｲﾙ･ｵﾌﾟｼｮﾝでｵﾌﾟｼｮﾝを設定後、更新をしてください。");
+// Why a question file was refused; each fits the comment line whole.
+inline const QString TooManyLines = QStringLiteral("問題ファイルは32766行までです。");
+inline const QString LineTooLong = QStringLiteral("問題ファイルの1行は32767文字までです。");
+inline const QString TooLarge = QStringLiteral("問題ファイルが大きすぎます。");
+inline const QString IniUnreadable = QStringLiteral("english.iniを読めないため、保存しません。");
+inline const QString HistoryMoved = QStringLiteral("移動前の場所の履歴を引き継ぎました。");
+inline const QString IniNotWritten = QStringLiteral("english.iniに書き込めませんでした。");
+inline const QString ExitNotSaved = QStringLiteral("履歴を保存できず、終了を中止しました。");
+inline const QString SaveBeforeClosing = QStringLiteral("履歴を保存しますか？");
+inline const QString ExitWithoutSaving =
+    QStringLiteral("履歴を保存できませんでした。保存せずに終了しますか？");
+inline const QString LineBreakRefused = LineBreakMessage();
+inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
+// What LabelCHK says of a refused question file; empty for any other outcome.
+inline QString RefusalMessage(LoadOutcome outcome)
+{
+    switch (outcome) {
+    case LoadOutcome::TooManyLines:
+        return TooManyLines;
+    case LoadOutcome::LineTooLong:
+        return LineTooLong;
+    case LoadOutcome::TooLarge:
+        return TooLarge;
+    case LoadOutcome::Loaded:
+    case LoadOutcome::Missing:
+        break;
+    }
+    return QString();
+}
+} // namespace Messages

@@ -1,0 +1,533 @@
+// The study shown on the main window: each command asks the session, then sets
+// captions, texts and visibility from what it says.
+#include "ui/StudyView.h"
+
+#include "answer/Judge.h"
+#include "answer/Shuffle.h"
+#include "answer/WordSplit.h"
+#include "quiz/Selection.h"
+#include "quiz/StudySession.h"
+#include "ui/Messages.h"
+#include "ui/SpeechController.h"
+#include "ui/WordButtonPanel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+
+void ApplyFont(QWidget* w, const QString& name, const QString& size)
+{
+    QFont f = w->font();
+    if (!name.isEmpty())
+        f.setFamily(name);
+    if (!size.isEmpty()) {
+        bool ok = false;
+        const double points = size.trimmed().toDouble(&ok);
+        // A size that is no usable number leaves the size as it was.
+        if (ok && points >= 1 && points <= 1638)
+            f.setPointSizeF(points);
+    }
+    w->setFont(f);
+}
+
+// What LabelCHK says after a move that shows no question.
+QString MoveMessage(MoveResult result)
+{
+    switch (result) {
+    case MoveResult::NoFile:
+        return Messages::NoQuestionFile;
+    case MoveResult::NothingEligible:
+        return Messages::NothingToShow;
+    case MoveResult::PastEnd:
+        return Messages::NoMoreQuestions;
+    case MoveResult::AtLimit:
+        return Messages::LastQuestion;
+    case MoveResult::Exhausted:
+        return Messages::AllAsked;
+    case MoveResult::AtFirst:
+        return Messages::FirstQuestion;
+    case MoveResult::NoneBefore:
+        return Messages::NoneBefore;
+    case MoveResult::Found:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+StudyView::StudyView(MainControls& controls, StudySession& studySession,
+                     SpeechController& speechController, QPushButton* words0, QWidget* client,
+                     QLabel* statusLabel, std::function<void(std::function<void()>)> run,
+                     QObject* parent)
+    : QObject(parent), ui(controls), session(studySession), m(studySession.State()),
+      speech(speechController), statusText(statusLabel)
+{
+    panel = new WordButtonPanel(words0, run, client);
+    connect(panel, &WordButtonPanel::Clicked, this,
+            [this, run](int index) { run([this, index] { Word(index); }); });
+    connect(panel, &WordButtonPanel::Picked, this, [this](int index) { Word(index); });
+}
+
+std::optional<ModeRules> StudyView::Rules() const
+{
+    return session.Rules();
+}
+
+void StudyView::Say(const QString& text)
+{
+    ui.LabelCHK->setText(text);
+}
+
+QString StudyView::StatusText() const
+{
+    return statusText->text();
+}
+
+void StudyView::SetStatusText(const QString& text)
+{
+    statusText->setText(text);
+}
+
+QString StudyView::AnswerText() const
+{
+    return ui.Anser->toPlainText();
+}
+
+void StudyView::ApplyFonts()
+{
+    const AppSettings& s = m.Settings;
+    ApplyFont(ui.Quest, s.JapaneseFontName, s.JapaneseFontSize);
+    ApplyFont(ui.Anser, s.EnglishFontName, s.EnglishFontSize);
+    ApplyFont(ui.LabelCHK, s.CommentFontName, s.CommentFontSize);
+}
+
+void StudyView::ShowModeControls()
+{
+    if (const auto rules = Rules()) {
+        ui.BClear->setVisible(rules->controls.clear);
+        ui.BGiveup->setVisible(rules->controls.giveup);
+        ui.BCheck->setVisible(rules->controls.check);
+    }
+}
+
+void StudyView::HideGiveUpAnswer()
+{
+    ui.Label3->hide();
+    ui.Label4->hide();
+}
+
+LoadOutcome StudyView::ApplySettings(std::optional<PreparedQuestions> prepared)
+{
+    AppSettings& s = m.Settings;
+    ApplyFonts();
+    HideGiveUpAnswer();
+
+    ShowModeControls();
+    if (const auto rules = Rules(); rules && rules->emptiedOnApply) {
+        ui.Quest->clear();
+        ui.LabelCHK->clear();
+        ui.Anser->clear();
+        RemoveWordButtons();
+    }
+
+    LoadMessageFile(s.GiveupMessageFile, m.GiveupMessages, m.GiveupMessageCount);
+    LoadMessageFile(s.CorrectMessageFile, m.CorrectMessages, m.CorrectMessageCount);
+    LoadMessageFile(s.WrongMessageFile, m.WrongMessages, m.WrongMessageCount);
+
+    LoadOutcome outcome = LoadOutcome::Loaded;
+    if (!m.Ini.Missing() && NamesAFile(s.QuestionFile)) {
+        // The file start-up read already, when it is the one the settings name.
+        if (prepared && prepared->path == s.QuestionFile)
+            outcome = session.Take(std::move(*prepared));
+        else
+            outcome = session.Take(PrepareQuestionFile(m.Ini, s.DisplayMode, s.QuestionFile));
+        if (IsRefusal(outcome)) {
+            // Refused: the table loaded before stays with the name its history
+            // is saved under; the caller puts the configured name back.
+            Say(Messages::RefusalMessage(outcome));
+            return outcome;
+        }
+        if (outcome == LoadOutcome::Missing) {
+            // The window and 学習状況 show no file rather than the last one's
+            // buttons and rows.
+            session.Drop();
+        } else {
+            Say(Messages::Loaded);
+            m.CurrentIndex = 1;
+            m.CurrentNumber = 1;
+            ui.Text1->setText(QString::number(m.CurrentNumber));
+            ui.Text2->setText(QString::number(m.EligibleCount));
+        }
+    }
+    // A file that is gone leaves the status bar as it was.
+    if (outcome != LoadOutcome::Missing)
+        SetStatusText(s.QuestionFile);
+    RemoveWordButtons();
+    ui.Anser->clear();
+    ui.Quest->clear();
+    return outcome;
+}
+
+void StudyView::SayHowLoaded(LoadOutcome outcome)
+{
+    // Said over the first question, which empties the comment line.
+    if (IsRefusal(outcome))
+        Say(Messages::RefusalMessage(outcome));
+    else if (m.HasHistory() && !m.HistoryMovedFrom.isEmpty())
+        Say(Messages::HistoryMoved);
+    // No question file loads without english.ini; this is why.
+    if (m.Ini.Unreadable())
+        Say(Messages::IniUnreadable);
+}
+
+bool StudyView::WaitingForStart() const
+{
+    return !ui.BStart->isHidden() && ui.Quest->text().isEmpty();
+}
+
+bool StudyView::ShowFirstQuestion()
+{
+    // Word-button mode needs no 開始: the first question is shown at once.
+    const auto rules = Rules();
+    if (!rules || !rules->firstQuestionAtOnce)
+        return false;
+    ShowCurrentQuestion();
+    ui.BStart->hide();
+    return true;
+}
+
+void StudyView::FocusForNextKey()
+{
+    const auto rules = Rules();
+    if (QPushButton* first = panel->First(); rules && rules->wordButtons && first)
+        first->setFocus();
+    else if (WaitingForStart())
+        ui.BStart->setFocus();
+    else
+        ui.BNext->setFocus();
+}
+
+void StudyView::Return()
+{
+    if (WaitingForStart()) {
+        ShowCurrentQuestion();
+        return;
+    }
+    const auto rules = Rules();
+    if (!rules)
+        return;
+    if (answered) {
+        Next();
+        return;
+    }
+    switch (rules->returnBeforeAnswer) {
+    case ReturnStep::Nothing:
+        break;
+    case ReturnStep::Check:
+        JudgeAnswer();
+        break;
+    case ReturnStep::Next:
+        Next();
+        break;
+    }
+}
+
+void StudyView::WriteQuestionStatus()
+{
+    const QuestionRecord& r = m.Current();
+    SetStatusText(m.Settings.QuestionFile + QStringLiteral(" 番号：") + QString::number(r.Number) +
+                  QStringLiteral(" 正解数：") + QString::number(r.CorrectCount) +
+                  QStringLiteral(" 誤答数：") + QString::number(r.WrongCount));
+}
+
+void StudyView::ShowCurrentQuestion()
+{
+    const MoveResult result = session.Start();
+    if (result == MoveResult::NoFile || result == MoveResult::NothingEligible) {
+        Say(MoveMessage(result));
+        return;
+    }
+    ui.Anser->clear();
+    ui.Quest->clear();
+    ui.LabelCHK->clear();
+    HideGiveUpAnswer();
+    ApplyFonts();
+    if (result == MoveResult::PastEnd) {
+        Say(MoveMessage(result));
+        return;
+    }
+    answered = false;
+    speech.Stop();
+    const QuestionRecord& r = m.Current();
+    if (!HasTab(r.Text))
+        return;
+    // A mode the program does not know shows no question.
+    if (const auto view = session.Current(); view && Rules()) {
+        RemoveWordButtons();
+        ui.Quest->setText(view->question);
+        if (view->wordButtons) {
+            BuildWordButtons(r.Text);
+            WriteQuestionStatus();
+        }
+    }
+    ShowModeControls();
+    FocusForNextKey();
+}
+
+// Puts the record that Next or Back found on the screen.
+void StudyView::ShowRecord()
+{
+    answered = false;
+    speech.Stop();
+    const auto view = session.Current();
+    ui.Quest->setText(view ? view->question : QString());
+    ui.LabelCHK->clear();
+    ui.Anser->clear();
+    ui.Text1->setText(QString::number(m.CurrentNumber));
+    if (view && view->wordButtons) {
+        BuildWordButtons(m.Current().Text);
+        WriteQuestionStatus();
+    }
+    FocusForNextKey();
+}
+
+void StudyView::Next()
+{
+    const MoveResult result = session.Next(ParseInt16(ui.Text2->text()));
+    if (result == MoveResult::NoFile) {
+        Say(MoveMessage(result));
+        return;
+    }
+    HideGiveUpAnswer();
+    // A move that got as far as the scan leaves the old question's buttons behind.
+    if (result == MoveResult::PastEnd || result == MoveResult::Found)
+        RemoveWordButtons();
+    if (result == MoveResult::Found)
+        ShowRecord();
+    else
+        Say(MoveMessage(result));
+}
+
+void StudyView::Back()
+{
+    const MoveResult result = session.Back();
+    if (result == MoveResult::NoFile) {
+        Say(MoveMessage(result));
+        return;
+    }
+    HideGiveUpAnswer();
+    if (result == MoveResult::Found) {
+        RemoveWordButtons();
+        ShowRecord();
+    } else {
+        Say(MoveMessage(result));
+    }
+}
+
+bool StudyView::GoToLine(int line)
+{
+    if (!session.GoToLine(line))
+        return false;
+    HideGiveUpAnswer();
+    RemoveWordButtons();
+    if (const auto rules = Rules(); rules && !rules->wordButtons)
+        ShowModeControls();
+    ShowRecord();
+    return true;
+}
+
+void StudyView::LimitChanged()
+{
+    const QString text = ui.Text2->text().trimmed();
+    bool numeric = false;
+    text.toDouble(&numeric);
+    if (text.isEmpty() || !numeric)
+        return;
+    ui.Text1->setText(QStringLiteral("1"));
+    m.CurrentNumber = 1;
+}
+
+void StudyView::JudgeAnswer()
+{
+    switch (JudgeRefusalFor(m.QuestionLineCount(), WordButtonCount(), m.Settings.OperationMode,
+                            !ui.Quest->text().isEmpty())) {
+    case JudgeRefusal::NoFile:
+        Say(Messages::NoQuestionFile);
+        return;
+    case JudgeRefusal::NoWordButtons:
+        Say(Messages::ShowWordButtons);
+        return;
+    case JudgeRefusal::NoQuestion:
+        Say(Messages::ShowQuestion);
+        return;
+    case JudgeRefusal::None:
+        break;
+    }
+    const AppSettings& s = m.Settings;
+    const auto rules = Rules();
+    const CheckStep step = rules ? rules->check : CheckStep::Nothing;
+    if (step == CheckStep::Judge) {
+        ShuffleStrings(m.CorrectMessageCount, m.CorrectMessages);
+        ShuffleStrings(m.WrongMessageCount, m.WrongMessages);
+        // Counted by the session when a record is on display.
+        const auto judged = session.Judge(AnswerText());
+        const bool correct = judged ? *judged : IsCorrectAnswer(AnswerText(), m.Current().Text);
+        const int show = correct ? s.ShowCorrectMessage : s.ShowWrongMessage;
+        const int count = correct ? m.CorrectMessageCount : m.WrongMessageCount;
+        const QStringList& messages = correct ? m.CorrectMessages : m.WrongMessages;
+        if (show != 1)
+            ui.LabelCHK->clear();
+        else if (count > 0 && messages.size() > 1)
+            Say(messages[1]);
+        answered = true;
+        if (correct)
+            SpeakAfterVerdict();
+    } else if (step == CheckStep::RevealEnglish) {
+        ui.Anser->setPlainText(EnglishPart(m.Current().Text));
+        answered = true;
+        SpeakAfterVerdict();
+    }
+}
+
+void StudyView::GiveUp()
+{
+    const auto english = session.GiveUp();
+    if (!english) {
+        Say(Messages::NoQuestionFile);
+        return;
+    }
+    ShuffleStrings(m.GiveupMessageCount, m.GiveupMessages);
+    RemoveWordButtons();
+    ui.Label3->show();
+    ui.Label4->setText(AnswerText());
+    ui.Label4->show();
+    ui.Anser->setPlainText(*english);
+    answered = true;
+    SpeakAfterVerdict();
+    if (m.Settings.ShowGiveupMessage == 1 && m.GiveupMessageCount > 0 &&
+        m.GiveupMessages.size() > 1)
+        Say(m.GiveupMessages[1]);
+}
+
+void StudyView::Clear()
+{
+    if (m.QuestionLineCount() < 1) {
+        Say(Messages::NoQuestionFile);
+        return;
+    }
+    if (WordButtonCount() <= 0)
+        return;
+    panel->MakeAllAvailable();
+    answered = false;
+    ui.LabelCHK->clear();
+    ui.Anser->clear();
+    HideGiveUpAnswer();
+}
+
+void StudyView::Mixed(bool saved)
+{
+    Say(Messages::Shuffled);
+    ui.Text1->setText(QStringLiteral("1"));
+    RemoveWordButtons();
+    ui.Quest->clear();
+    ui.Anser->clear();
+    ShowFirstQuestion();
+    if (!saved)
+        Say(Messages::IniNotWritten);
+}
+
+void StudyView::BuildWordButtons(QStringView text)
+{
+    bool hasTab = false;
+    QStringList words = SplitWords(text.toString(), &hasTab);
+    if (!hasTab)
+        return;
+    words.prepend(QString());
+    const int n = static_cast<int>(words.size() - 1);
+    ShuffleStrings(n, words);
+    if (WordButtonCount() > 1)
+        return;
+    panel->Build(words);
+}
+
+void StudyView::RemoveWordButtons()
+{
+    if (WordButtonCount() <= 0)
+        return;
+    panel->Remove();
+}
+
+void StudyView::Word(int index)
+{
+    if (!panel->Holds(index))
+        return;
+    const QString answer = AnswerText();
+    const QString word = panel->WordOf(index);
+    if (!panel->Used(index)) {
+        ui.Anser->setPlainText(answer + word);
+        panel->SetUsed(index, true);
+    } else if (const auto shorter = TakeBackWord(answer, word)) {
+        ui.Anser->setPlainText(*shorter);
+        panel->SetUsed(index, false);
+    } else {
+        panel->SetUsed(index, true);
+    }
+    ui.Anser->moveCursor(QTextCursor::End);
+    if (panel->AllUsed())
+        JudgeAnswer();
+}
+
+bool StudyView::WordKey(const QKeyEvent& key)
+{
+    const auto rules = Rules();
+    if (!rules || !rules->wordButtons || WordButtonCount() < 2)
+        return false;
+    return panel->Key(key);
+}
+
+bool StudyView::CheckSpeech()
+{
+    const bool available = speech.Available();
+    if (ui.mnuStudySpeak->isEnabled() == available)
+        return available;
+    ui.mnuStudySpeak->setEnabled(available);
+    ui.BSpeak->setEnabled(available);
+    const QString tip = available ? QStringLiteral("読み上げ (F6)") : Messages::NoEnglishVoice;
+    ui.mnuStudySpeak->setToolTip(tip);
+    ui.BSpeak->setToolTip(tip);
+    if (!available)
+        ui.sbStatusBar->showMessage(Messages::NoEnglishVoice, 8000);
+    return available;
+}
+
+void StudyView::Speak()
+{
+    if (!CheckSpeech())
+        return;
+    if (speech.Speaking()) {
+        speech.Stop();
+        return;
+    }
+    if (!m.HoldsRecord(m.CurrentIndex) || ui.Quest->text().isEmpty())
+        return;
+    speech.Say(EnglishPart(m.Current().Text));
+}
+
+void StudyView::SpeakAfterVerdict()
+{
+    if (!ui.mnuStudySpeakAfter->isChecked() || !m.HoldsRecord(m.CurrentIndex))
+        return;
+    if (CheckSpeech())
+        speech.Say(EnglishPart(m.Current().Text));
+}
+
+int StudyView::WordButtonCount() const
+{
+    return panel->Count();
+}

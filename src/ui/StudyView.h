@@ -1,0 +1,104 @@
+#pragma once
+
+#include "quiz/Module1.h"
+#include "ui/MainControls.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class QWidget;
+class SpeechController;
+class StudySession;
+class WordButtonPanel;
+
+// The study on the main window's controls: it asks the session what a command
+// does and shows what it says (the question, the answer box, the comment line,
+// the word buttons, the status bar, which buttons a mode offers, where the
+// keyboard goes next). The window routes its buttons, menus and keys here.
+class StudyView : public QObject
+{
+    Q_OBJECT
+
+public:
+    // run runs a user command as the window does (never inside another one);
+    // words0 is the hidden template of the word buttons on client.
+    StudyView(MainControls& controls, StudySession& session, SpeechController& speech,
+              QPushButton* words0, QWidget* client, QLabel* statusText,
+              std::function<void(std::function<void()>)> run, QObject* parent);
+
+    // Applies the settings in force: fonts, the mode's buttons, the message
+    // files, and the question file they name, taken from prepared when that
+    // one was read already. Says what became of the file.
+    LoadOutcome ApplySettings(std::optional<PreparedQuestions> prepared);
+    // Says in the comment line what became of a load: why a file was refused,
+    // that its history was found where its folder was before, or that
+    // english.ini cannot be read.
+    void SayHowLoaded(LoadOutcome outcome);
+    void ApplyFonts();
+    // In word-button mode: shows the first question and hides 開始; false in the
+    // postcard modes, which wait for 開始.
+    bool ShowFirstQuestion();
+
+    // The study commands.
+    void ShowCurrentQuestion();
+    void Next();
+    void Back();
+    void JudgeAnswer();
+    void GiveUp();
+    void Clear();
+    // The order was mixed (after a save that worked or not): back to the first.
+    void Mixed(bool saved);
+    // Word button index clicked or typed.
+    void Word(int index);
+    // Return: the next step of the question on display (開始, チェック, 次).
+    void Return();
+    // A key typed outside the text boxes that picks word buttons: true when used.
+    bool WordKey(const QKeyEvent& key);
+    // 読み上げ: speaks the English of the question on display, or stops.
+    void Speak();
+    // Says why 読み上げ cannot be used, when it cannot; true when it can.
+    bool CheckSpeech();
+    // The question-limit box changed: counting starts again from 1.
+    void LimitChanged();
+    // Shows the question on line (from 1) of the file; false when the display
+    // mode does not ask it.
+    bool GoToLine(int line);
+
+    void BuildWordButtons(QStringView text);
+    void RemoveWordButtons();
+    WordButtonPanel& Words() { return *panel; }
+    // How many word buttons there are plus one; 0 when none are built.
+    int WordButtonCount() const;
+    const WordButtonPanel& Words() const { return *panel; }
+
+    // Puts the keyboard focus where the next key is needed.
+    void FocusForNextKey();
+    // A postcard mode with nothing shown yet: 開始 is the next step.
+    bool WaitingForStart() const;
+    QString StatusText() const;
+    void SetStatusText(const QString& text);
+    QString AnswerText() const;
+    // Says in the comment line.
+    void Say(const QString& text);
+
+private:
+    std::optional<ModeRules> Rules() const;
+    void ShowModeControls();
+    void ShowRecord();
+    void WriteQuestionStatus();
+    void SpeakAfterVerdict();
+    void HideGiveUpAnswer();
+
+    MainControls& ui;
+    StudySession& session;
+    Module1& m;
+    SpeechController& speech;
+    WordButtonPanel* panel = nullptr;
+    QLabel* statusText = nullptr;
+    bool answered = false; // the question on display was judged, revealed or given up
+};
