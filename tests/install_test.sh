@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs Quillmere into a temporary prefix and studies with the installed
-# program as a person would, under Xvfb with xdotool: sets a question file in
-# the options dialog with 更新, answers, ends with 終了; a second run answers
+# program as a person would, under Xvfb with xdotool: the first run opens on the
+# samples; sets a question file in the options dialog with 更新, answers, ends
+# with 終了; a second run answers
 # again. english.ini and its backups must be in the user's configuration
 # folder, and nothing new under the prefix.
 #   install_test.sh BUILD_DIR
@@ -48,13 +49,17 @@ run() {
     sleep 1
 }
 
-# First run: the first-run instructions, then the options dialog.
+# First run: it opens on the bundled samples and names them in english.ini;
+# then the options dialog sets our own file.
 run
+sed -n 6p "$XDG_CONFIG_HOME/Quillmere/english.ini" | grep -qF "$prefix/share/quillmere/samples/questions.txt" ||
+    { echo "the first run did not open the samples"; cat "$XDG_CONFIG_HOME/Quillmere/english.ini"; exit 1; }
 click "$main" 28 11                         # ﾌｧｲﾙ(F)
 click "$main" 73 86                         # オプション設定
 options=$(window オプション設定)
 sleep 0.3
 click "$options" 400 52                     # the 問題 box (Text1)
+xdotool key ctrl+a
 xdotool type --delay 5 "$work/hello.txt"
 click "$options" 488 352                    # 更新
 # 更新 writes english.ini and shows the first question; a busy machine may

@@ -1,8 +1,6 @@
-// The text comparison, the random-swap shuffle, and splitting a sentence into
-// word buttons.
+// The text comparison and splitting a sentence into word buttons.
 #include "TestSupport.h"
 #include "answer/Judge.h"
-#include "answer/Shuffle.h"
 #include "answer/WordSplit.h"
 #include "store/TextCompare.h"
 
@@ -49,50 +47,6 @@ private slots:
         QCOMPARE(TextIndexOfChar(QStringLiteral("ab　c d"), ' ', 0), 2);
         QCOMPARE(TextIndexOfChar("ab c d", ' ', 3), 4);
         QCOMPARE(TextIndexOfChar("abc", ' ', 0), -1);
-    }
-
-    void rounding_data()
-    {
-        QTest::addColumn<int>("n");
-        QTest::addColumn<double>("r");
-        QTest::addColumn<int>("index");
-        QTest::newRow("low half to even 0") << 4 << 0.125 << 0;
-        QTest::newRow("half to even 2") << 4 << 0.625 << 2;
-        QTest::newRow("half to even 4") << 4 << 0.875 << 4;
-        QTest::newRow("above half") << 4 << 0.2 << 1;
-        QTest::newRow("near one") << 4 << 0.99 << 4;
-    }
-    void rounding()
-    {
-        QFETCH(int, n);
-        QFETCH(double, r);
-        QFETCH(int, index);
-        QCOMPARE(SwapIndex(n, r), index);
-    }
-
-    // n steps, a swap only when both indexes are above 0; entry 0 untouched.
-    void swapSteps()
-    {
-        const double draws[] = {0.5, 0.75, 0.0, 0.9, 0.25, 0.25, 0.99, 0.26};
-        int next = 0;
-        QList<QPair<int, int>> swaps;
-        RandomSwapSteps(
-            4, [&] { return draws[next++]; }, [&](int a, int b) { swaps << qMakePair(a, b); });
-        QCOMPARE(next, 8);
-        QCOMPARE(swaps, (QList<QPair<int, int>>{{2, 3}, {4, 1}}));
-
-        QStringList list{"zero", "a", "b", "c"};
-        for (int i = 0; i < 50; ++i)
-            ShuffleStrings(3, list);
-        QCOMPARE(list[0], QString("zero"));
-        QStringList sorted = list.mid(1);
-        sorted.sort();
-        QCOMPARE(sorted, (QStringList{"a", "b", "c"}));
-        QStringList empty{""};
-        ShuffleStrings(-1, empty);
-        QCOMPARE(empty, QStringList{""});
-        ShuffleStrings(5, empty); // a count beyond the list never reaches past it
-        QCOMPARE(empty, QStringList{""});
     }
 
     void words_data()

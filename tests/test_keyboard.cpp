@@ -102,6 +102,13 @@ private slots:
         QTestEventList candidates;
         candidates.addKeyClick('i');
         QTest::newRow("several candidates: nothing chosen") << six << candidates << "" << 0 << 0;
+        QTestEventList written;
+        written.addKeyClicks("she reads a good book.");
+        QTest::newRow("the sentence as written")
+            << five << written << "She reads a good book." << 1 << 0;
+        QTestEventList shouted;
+        shouted.addKeyClicks("I SAW it IN a box");
+        QTest::newRow("capitals, no full stop") << six << shouted << "I saw it in a box." << 1 << 0;
     }
     void typingPicksWords()
     {
@@ -111,6 +118,8 @@ private slots:
         QFETCH(int, correct);
         QFETCH(int, wrong);
         frmMain& w = open({question});
+        // The answer as built stays in the box after a wrong verdict.
+        w.Ui().mnuStudyShowAnswer->setChecked(false);
         Press(keys, w);
         QCOMPARE(w.Ui().Anser->toPlainText(), answer);
         QCOMPARE(p->m().QuestionTable()[1].CorrectCount, correct);
@@ -218,7 +227,8 @@ private slots:
                 rows << a->text() + '=' + a->shortcut().toString();
         }
         QCOMPARE(rows, (QStringList{"開始=F5", "チェック=F2", "次=PgDown", "前=PgUp",
-                                    "クリア=Ctrl+L", "Give up=Ctrl+G", "読み上げ=F6",
+                                    "クリア=Ctrl+L", "Give up=Ctrl+G", "元に戻す=Ctrl+Z",
+                                    "間違えたら正解を表示=", "読み上げ=F6",
                                     "正解後に読み上げる=", "声=", "速さ=", "学習状況=F7"}));
         QVERIFY(w.Ui().BNext->toolTip().contains("PgDown"));
         QVERIFY(w.Ui().BGiveup->toolTip().contains("Ctrl+G"));

@@ -108,6 +108,8 @@ private slots:
     {
         frmMain& w = open({"I am fine.\t私は元気です。"});
         p->m().Settings.ShowWrongMessage = 0;
+        // The answer stays in the box when the right sentence is not shown.
+        w.Ui().mnuStudyShowAnswer->setChecked(false);
         w.Ui().LabelCHK->setText("before");
         Click(Word(w, " am"));
         Click(Word(w, "I"));

@@ -3,19 +3,29 @@
 #include "store/Questions.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
-// The random-swap shuffle: n steps, each drawing r1 and r2 in [0, 1) and
-// swapping entries round(n * r1) and round(n * r2) (halves to even) unless
-// either is 0. Entry 0 is never touched. The generator is reseeded from the
-// clock at every call.
+// The shuffles. Every list here is indexed from 1: entry 0 is a blank
+// placeholder and never moves. All of them draw from one generator for the
+// whole process, seeded once from the system's entropy and the clock.
 
-// n * r rounded to the nearest integer, halves going to the even neighbour.
-int SwapIndex(int n, double r);
+// Fixes the generator, so that a run can be repeated.
+void SeedShuffle(std::uint64_t seed);
 
+// A uniform shuffle (Fisher-Yates) of entries 1..count, done by swap(a, b) with
+// 1 <= a, b <= count. A count below 2 swaps nothing.
+void ShuffleUniform(int count, const std::function<void(int, int)>& swap);
+
+// Entries 1..count in a uniformly random order; count is held to the list's
+// last entry, and a negative count or an empty list is left alone.
 void ShuffleStrings(int count, QStringList& list);
 void ShuffleQuestions(int count, QuestionList& table);
 
-// The same walk with a given source of r values, so the steps can be checked.
-void RandomSwapSteps(int count, const std::function<double()>& random,
-                     const std::function<void(int, int)>& swap);
+// words[1..n] are a sentence's words in answer order (each but the first with
+// its leading blank). They come back in a uniformly random order whose
+// captions (the words without their leading blanks, compared as answers are)
+// do not read as the sentence, so the buttons never start out solved. When
+// every caption reads the same, or there are fewer than two words, any order
+// is taken.
+void ShuffleWords(QStringList& words);

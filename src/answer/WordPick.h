@@ -4,42 +4,99 @@
 #include <QStringList>
 #include <vector>
 
-// Choosing word buttons by typing. The typed letters are matched against the
-// start of each unused word (its leading blank ignored; case, width and kana
-// ignored as the answer check does). A word is chosen only when the letters
-// name it alone, or when Space confirms the one that equals them whole.
+// Choosing word buttons by typing: a sentence typed as written, or only the
+// first letters of its words, picks the words in the order typed.
+//
+// Letters are compared as answers are (case, width and kana ignored), against
+// each word without its leading blanks. Punctuation in a word (anything but
+// letters and digits, such as . , ! ? " ' or the apostrophe of "don't") may be
+// typed or left out; a punctuation mark typed matches only where the word has
+// one.
+//
+// - Letters that name one unused word alone choose it, and it becomes the
+//   current word. Words that read the same are one choice.
+// - Letters that go on with the current word belong to it and choose nothing.
+//   Space, or a letter the current word does not go on with, moves on: the
+//   letter then starts matching the unused words afresh.
+// - While letters could still name several words, one that equals them whole
+//   is chosen by Space, or by a letter that none of them goes on with (that
+//   letter then starts the next word). Without such a word they stay typed.
+// - Letters that could both go on with the current word and begin an unused
+//   word are held until a later key tells which: a letter that only one of the
+//   two goes on with settles them that way. A letter that neither goes on
+//   with gives them to the word they name alone or equal whole, if there is
+//   one, and else to the current word; Space does the same, but leaves them
+//   with the current word when they make it whole. Letters given to the next
+//   word count as typed after moving on. When they name the last unused word
+//   (or words that read the same) it is chosen at once: nothing else can come
+//   next, so the answer is the same.
+// - A letter that fits nothing is refused, and nothing changes.
+// - Backspace takes back one letter; the last letter of the current word takes
+//   the word back with it. With no letters typed it takes back the word
+//   chosen last, by typing or by a click.
+// - Escape forgets the letters typed; the current word stays chosen.
 class WordPicker
 {
 public:
-    // What a key did.
+    // What a key did; the caller applies it to the buttons and the answer.
     struct Result
     {
-        std::vector<int> candidates; // indices of the unused words that match
-        int chosen = 0;              // the word to choose now, or 0
+        // false: the key did nothing here (a refused letter, or Space, Backspace
+        // or Escape with nothing to act on), and it may do its usual work.
+        bool used = false;
+        std::vector<int> choose;     // the words to choose now, in this order
+        int takeBack = 0;            // the word to take back now, or 0
+        std::vector<int> candidates; // the unused words the letters typed may name: underline these
     };
 
-    // words[i] for i from 1 is button i's word; used[i] says it is in the answer.
+    // words[i] for i from 1 is button i's word; none is used.
     void SetWords(const QStringList& words);
+    // The caller's news that a word went into the answer or came out of it, as
+    // by a click. A change the picker made itself is already known and changes
+    // nothing; any other forgets the letters typed.
     void SetUsed(int index, bool used);
 
+    // The letters typed for the current word, held ones included, for a label.
     const QString& Typed() const { return typed; }
-    // Adds a letter. A letter that no unused word goes on with is refused: the
-    // typed text stays as it was.
-    Result Type(QChar letter);
-    // Space: the candidate that equals the typed letters whole, if any.
-    Result Confirm();
-    // Takes the last typed letter off.
-    Result Erase();
-    // Escape, or a word chosen another way: forgets the typed letters.
-    void Forget() { typed.clear(); }
-    // The candidates for the typed letters as they stand.
+    // The candidates for the letters typed as they stand.
     std::vector<int> Candidates() const;
 
+    Result Type(QChar letter); // a blank is taken as Space
+    Result Space();
+    Result Backspace();
+    Result Escape();
+    // The word that went into the answer last, or 0.
+    int LastChosen() const { return order.empty() ? 0 : order.back(); }
+
 private:
-    std::vector<int> Matching(const QString& folded) const;
-    Result Decide();
+    enum class Fit
+    {
+        None,  // the letters are not the start of the word
+        Start, // they are its start
+        Whole, // they are the whole word, punctuation aside
+    };
+    Fit FitOf(int index, const QString& letters) const;
+    std::vector<int> Unused(const QString& letters) const;
+    bool ReadAlike(const std::vector<int>& indices) const;
+    bool CoversUnused(const std::vector<int>& indices) const;
+    QString Held() const { return typed.right(held); }
+
+    int WholeCandidate() const;
+    bool HeldGoToCurrent(bool bySpace) const;
+    bool Letter(QChar letter, Result& r);
+    bool Fresh(QChar letter, Result& r);
+    void SpaceOn(Result& r);
+    void Choose(int index, Result& r);
+    void MoveOn();
+    Result Finish(Result r) const;
 
     QStringList folded{QString()}; // each word without its leading blanks, folded
-    std::vector<bool> used{false};
+    std::vector<bool> inAnswer{false};
+    std::vector<int> order; // the words in the answer, in the order chosen
+    int current = 0;        // the word the letters typed belong to, or 0
     QString typed;
+    // The last so many letters of typed are not settled yet: with no current
+    // word, all of them (they may name several words); with one, those that
+    // could also start an unused word.
+    qsizetype held = 0;
 };

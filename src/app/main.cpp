@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -77,6 +78,15 @@ int main(int argc, char* argv[])
         QMessageBox::information(nullptr, QStringLiteral("Quillmere"),
                                  QStringLiteral("既に起動しています。"));
         return 0;
+    }
+    // An installed program's first run opens on the bundled samples, as a
+    // build folder's does; a portable one keeps the first-run instructions.
+    if (folders.installed && !QFileInfo::exists(iniPath) &&
+        QFileInfo::exists(folders.samples + QStringLiteral("/questions.txt"))) {
+        IniFile first(iniPath);
+        first.Read();
+        if (first.Missing())
+            first.WriteSettings(SampleSettings(folders.samples));
     }
     // english.ini and the question file are read on another core while the
     // window is built.

@@ -8,8 +8,10 @@ StudySession::StudySession(Module1& state, QObject* parent) : QObject(parent), m
 LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
 {
     const LoadOutcome outcome = TakeQuestionFile(m, std::move(prepared));
-    if (outcome == LoadOutcome::Loaded)
+    if (outcome == LoadOutcome::Loaded) {
+        last.reset();
         emit tableReset();
+    }
     return outcome;
 }
 
@@ -18,6 +20,7 @@ void StudySession::Drop()
     // Without a table the old counters are never saved under another name,
     // and there is nothing to move over.
     m.Questions = QuestionFile::Gone();
+    last.reset();
     m.HistoryMovedFrom.clear();
     m.Unsaved = false;
     m.EligibleCount = 0;
@@ -28,6 +31,7 @@ void StudySession::Drop()
 
 void StudySession::Shown(MoveResult result)
 {
+    last.reset();
     if (result == MoveResult::Found)
         emit questionShown(m.CurrentIndex);
 }
@@ -63,6 +67,7 @@ bool StudySession::GoToLine(int line)
         if (!IsEligible(r, m.Settings.DisplayMode))
             return false;
         m.CurrentIndex = i;
+        last.reset();
         emit questionShown(i);
         return true;
     }
@@ -88,11 +93,30 @@ std::optional<bool> StudySession::Judge(const QString& answer)
     if (!r)
         return std::nullopt;
     const bool correct = IsCorrectAnswer(answer, r->Text);
-    RaiseCounter(correct ? r->CorrectCount : r->WrongCount);
+    int& counter = correct ? r->CorrectCount : r->WrongCount;
+    const int before = counter;
+    RaiseCounter(counter);
+    last = Counted{m.CurrentIndex, correct, counter != before};
     m.Unsaved = true;
     emit verdict(m.CurrentIndex, correct);
     emit recordChanged(m.CurrentIndex);
     return correct;
+}
+
+std::optional<bool> StudySession::Undo()
+{
+    if (!last || last->index != m.CurrentIndex || !m.HoldsRecord(last->index))
+        return std::nullopt;
+    const Counted undone = *last;
+    last.reset();
+    if (undone.raised) {
+        QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(undone.index)];
+        --(undone.correct ? r.CorrectCount : r.WrongCount);
+        // The lower count is what the next save must write.
+        m.Unsaved = true;
+        emit recordChanged(undone.index);
+    }
+    return undone.correct;
 }
 
 std::optional<QString> StudySession::GiveUp() const
@@ -107,11 +131,13 @@ void StudySession::Mix()
     ShuffleQuestions(m.QuestionLineCount(), m.QuestionTable());
     m.CurrentIndex = 1;
     m.CurrentNumber = 1;
+    last.reset();
     emit tableReset();
 }
 
 void StudySession::Cleared()
 {
     m.Unsaved = false;
+    last.reset();
     emit tableReset();
 }

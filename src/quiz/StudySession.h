@@ -52,6 +52,10 @@ public:
     // Judges a word-button answer and counts it: whether it was right, or
     // nothing when no question is there to count.
     std::optional<bool> Judge(const QString& answer);
+    // Takes back the last verdict, when it was given to the question on
+    // display and nothing moved since: its counter goes back down. Whether the
+    // verdict taken back was right, or nothing when there is none.
+    std::optional<bool> Undo();
     // The right answer, shown after a give-up; nothing is counted.
     std::optional<QString> GiveUp() const;
     // Mixes the order of the questions and goes back to the first.
@@ -76,5 +80,14 @@ signals:
 private:
     void Shown(MoveResult result);
 
+    // The last verdict, while it can still be taken back.
+    struct Counted
+    {
+        int index = 0;
+        bool correct = false;
+        bool raised = false; // false when the counter was at its limit already
+    };
+
     Module1& m;
+    std::optional<Counted> last;
 };

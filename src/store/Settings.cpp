@@ -91,6 +91,19 @@ void TakeSettings(const TextLines& lines, int count, AppSettings& s)
     }
 }
 
+AppSettings SampleSettings(const QString& samples)
+{
+    AppSettings s;
+    s.ShowCorrectMessage = s.ShowWrongMessage = s.ShowGiveupMessage = 1;
+    s.QuestionFile = samples + QStringLiteral("/questions.txt");
+    s.CorrectMessageFile = samples + QStringLiteral("/correct.txt");
+    s.WrongMessageFile = samples + QStringLiteral("/wrong.txt");
+    s.GiveupMessageFile = samples + QStringLiteral("/giveup.txt");
+    s.OperationMode = Operation::WordButtons;
+    s.DisplayMode = DisplayFilter::All;
+    return s;
+}
+
 bool HasLineBreak(const QString& text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));

@@ -94,6 +94,11 @@ void TakeSettings(const TextLines& lines, int count, AppSettings& settings);
 
 // True when a text holds CR or LF: as a settings value it would split its line
 // and shift every line after it.
+// The settings of a first run on the bundled samples in folder samples: the
+// three messages on, its questions and message files, word-button mode, every
+// question.
+AppSettings SampleSettings(const QString& samples);
+
 bool HasLineBreak(const QString& text);
 // True when any text field of settings holds a line break.
 bool HasLineBreak(const AppSettings& settings);

@@ -43,10 +43,14 @@ struct MainControls
     QAction* mnuStudyBack = nullptr;
     QAction* mnuStudyClear = nullptr;
     QAction* mnuStudyGiveup = nullptr;
+    QAction* mnuStudyUndo = nullptr;       // 元に戻す: takes back the last verdict
+    QAction* mnuStudyShowAnswer = nullptr; // 間違えたら正解を表示
     QAction* mnuStudySpeak = nullptr;      // 読み上げ: the English of the question aloud
     QAction* mnuStudySpeakAfter = nullptr; // 正解後に読み上げる
     QMenu* mnuStudyVoice = nullptr;        // the English voices found
     QMenu* mnuStudyRate = nullptr;         // how fast they speak
     QPushButton* BSpeak = nullptr;         // 読み上げ, beside Give up
     QAction* mnuStudyProgress = nullptr;   // 学習状況: the progress window
+    QLabel* Verdict = nullptr;             // ○ 正解 or × 不正解, beside the comment line
+    QLabel* Typed = nullptr;               // the letters typed for the current word
 };

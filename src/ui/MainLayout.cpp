@@ -267,6 +267,12 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     command(ui.mnuStudyGiveup, "mnuStudyGiveup", ui.BGiveup, QKeySequence(Qt::CTRL | Qt::Key_G),
             QString());
 
+    item(ui.mnuStudy, ui.mnuStudyUndo, "mnuStudyUndo", QStringLiteral("元に戻す"),
+         QKeySequence(Qt::CTRL | Qt::Key_Z));
+    item(ui.mnuStudy, ui.mnuStudyShowAnswer, "mnuStudyShowAnswer",
+         QStringLiteral("間違えたら正解を表示"));
+    ui.mnuStudyShowAnswer->setCheckable(true);
+
     ui.mnuStudy->addSeparator();
     item(ui.mnuStudy, ui.mnuStudySpeak, "mnuStudySpeak", QStringLiteral("読み上げ"),
          QKeySequence(Qt::Key_F6));
@@ -286,4 +292,18 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.BSpeak->setObjectName(QStringLiteral("BSpeak"));
     ui.BSpeak->setGeometry(TwipsRect(5880, 6480, 855, 375));
     ui.BSpeak->setToolTip(QStringLiteral("読み上げ (F6)"));
+
+    // The verdict in words, in the free space left of the comment line.
+    ui.Verdict = new QLabel(window.centralWidget());
+    ui.Verdict->setObjectName(QStringLiteral("Verdict"));
+    ui.Verdict->setTextFormat(Qt::PlainText);
+    ui.Verdict->setGeometry(TwipsRect(0, 2400, 960, 375));
+    ui.Verdict->setAlignment(Qt::AlignCenter);
+    ui.Verdict->setFont(DesignFont(9, true));
+    // The letters typed for the current word, at the right of the status bar.
+    ui.Typed = new QLabel(ui.sbStatusBar);
+    ui.Typed->setObjectName(QStringLiteral("Typed"));
+    ui.Typed->setTextFormat(Qt::PlainText);
+    ui.Typed->setToolTip(QStringLiteral("入力中の文字"));
+    ui.sbStatusBar->addPermanentWidget(ui.Typed);
 }

@@ -39,8 +39,10 @@ struct BuiltControls
 // Makes the designed controls of the main window into ui, on window's client
 // area and status bar, in the focus order of the design.
 BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui);
-// Makes the menus of the main window into ui, and 読み上げ beside Give up; call
-// after BuildMainControls, whose buttons the study menu names.
+// Makes the menus of the main window into ui, and the controls added to the
+// design: 読み上げ beside Give up, the verdict left of the comment line and the
+// letters typed in the status bar. Call after BuildMainControls, whose buttons
+// the study menu names.
 void BuildMainMenus(QMainWindow& window, MainControls& ui);
 
 // Puts the main window where the settings store says it was, at its designed size.

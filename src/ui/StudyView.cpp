@@ -4,6 +4,7 @@
 
 #include "answer/Judge.h"
 #include "answer/Shuffle.h"
+#include "answer/WordDiff.h"
 #include "answer/WordSplit.h"
 #include "quiz/Selection.h"
 #include "quiz/StudySession.h"
@@ -72,6 +73,7 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
     connect(panel, &WordButtonPanel::Clicked, this,
             [this, run](int index) { run([this, index] { Word(index); }); });
     connect(panel, &WordButtonPanel::Picked, this, [this](int index) { Word(index); });
+    connect(panel, &WordButtonPanel::TypedChanged, ui.Typed, &QLabel::setText);
 }
 
 std::optional<ModeRules> StudyView::Rules() const
@@ -120,6 +122,35 @@ void StudyView::HideGiveUpAnswer()
 {
     ui.Label3->hide();
     ui.Label4->hide();
+    ui.Verdict->clear();
+    // The word buttons come back from under a wrong answer's right sentence.
+    panel->show();
+}
+
+void StudyView::ShowAnswerBeside(const QString& label4, Qt::TextFormat format)
+{
+    ui.Label3->show();
+    ui.Label4->setTextFormat(format);
+    ui.Label4->setText(label4);
+    ui.Label4->show();
+}
+
+void StudyView::ShowVerdict(bool correct)
+{
+    ui.Verdict->setText(correct ? QStringLiteral("○ 正解") : QStringLiteral("× 不正解"));
+    QPalette p = ui.Verdict->palette();
+    p.setColor(QPalette::WindowText, correct ? QColor(0x00, 0x60, 0x00) : QColor(0xC0, 0x00, 0x00));
+    ui.Verdict->setPalette(p);
+}
+
+void StudyView::ShowRightSentence(const QString& answer, const QString& english)
+{
+    // The answer and the right sentence, as a give-up shows them, with the
+    // words that differ marked; the buttons, all used, make room for them.
+    const WordDiff diff = DiffWords(answer, english);
+    panel->hide();
+    ShowAnswerBeside(DiffHtml(diff.answer), Qt::RichText);
+    ui.Anser->setHtml(DiffHtml(diff.right));
 }
 
 LoadOutcome StudyView::ApplySettings(std::optional<PreparedQuestions> prepared)
@@ -376,8 +407,12 @@ void StudyView::JudgeAnswer()
         ShuffleStrings(m.CorrectMessageCount, m.CorrectMessages);
         ShuffleStrings(m.WrongMessageCount, m.WrongMessages);
         // Counted by the session when a record is on display.
-        const auto judged = session.Judge(AnswerText());
-        const bool correct = judged ? *judged : IsCorrectAnswer(AnswerText(), m.Current().Text);
+        judgedAnswer = AnswerText();
+        const auto judged = session.Judge(judgedAnswer);
+        const bool correct = judged ? *judged : IsCorrectAnswer(judgedAnswer, m.Current().Text);
+        ShowVerdict(correct);
+        if (!correct && ui.mnuStudyShowAnswer->isChecked() && m.HoldsRecord(m.CurrentIndex))
+            ShowRightSentence(judgedAnswer, EnglishPart(m.Current().Text));
         const int show = correct ? s.ShowCorrectMessage : s.ShowWrongMessage;
         const int count = correct ? m.CorrectMessageCount : m.WrongMessageCount;
         const QStringList& messages = correct ? m.CorrectMessages : m.WrongMessages;
@@ -404,9 +439,8 @@ void StudyView::GiveUp()
     }
     ShuffleStrings(m.GiveupMessageCount, m.GiveupMessages);
     RemoveWordButtons();
-    ui.Label3->show();
-    ui.Label4->setText(AnswerText());
-    ui.Label4->show();
+    ShowAnswerBeside(AnswerText(), Qt::PlainText);
+    ui.Verdict->clear();
     ui.Anser->setPlainText(*english);
     answered = true;
     SpeakAfterVerdict();
@@ -430,6 +464,24 @@ void StudyView::Clear()
     HideGiveUpAnswer();
 }
 
+void StudyView::Undo()
+{
+    if (!session.Undo())
+        return;
+    // Buttons still as they were judged go back to before the last word, and
+    // the answer with them; after クリア they stay as they are.
+    const bool asJudged = WordButtonCount() > 1 && panel->AllUsed();
+    HideGiveUpAnswer();
+    ui.LabelCHK->clear();
+    answered = false;
+    if (asJudged) {
+        ui.Anser->setPlainText(judgedAnswer);
+        if (const int last = panel->LastChosen())
+            Word(last);
+    }
+    FocusForNextKey();
+}
+
 void StudyView::Mixed(bool saved)
 {
     Say(Messages::Shuffled);
@@ -449,8 +501,7 @@ void StudyView::BuildWordButtons(QStringView text)
     if (!hasTab)
         return;
     words.prepend(QString());
-    const int n = static_cast<int>(words.size() - 1);
-    ShuffleStrings(n, words);
+    ShuffleWords(words);
     if (WordButtonCount() > 1)
         return;
     panel->Build(words);

@@ -51,6 +51,9 @@ public:
     void JudgeAnswer();
     void GiveUp();
     void Clear();
+    // 元に戻す: takes back the last verdict of the question on display; the
+    // answer and the buttons go back to before the last word.
+    void Undo();
     // The order was mixed (after a save that worked or not): back to the first.
     void Mixed(bool saved);
     // Word button index clicked or typed.
@@ -92,7 +95,11 @@ private:
     void ShowRecord();
     void WriteQuestionStatus();
     void SpeakAfterVerdict();
+    // Hides the answer shown beside the right one and the verdict.
     void HideGiveUpAnswer();
+    void ShowAnswerBeside(const QString& label4, Qt::TextFormat format);
+    void ShowVerdict(bool correct);
+    void ShowRightSentence(const QString& answer, const QString& english);
 
     MainControls& ui;
     StudySession& session;
@@ -101,4 +108,5 @@ private:
     WordButtonPanel* panel = nullptr;
     QLabel* statusText = nullptr;
     bool answered = false; // the question on display was judged, revealed or given up
+    QString judgedAnswer;  // the answer as it was when it was judged
 };

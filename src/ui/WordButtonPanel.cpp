@@ -125,7 +125,8 @@ void WordButtonPanel::Build(const QStringList& words)
     const QPushButton* tmpl = buttons[0];
     buttons.resize(1);
     picker.SetWords(words);
-    chosenOrder.clear();
+    typing = false;
+    emit TypedChanged(QString());
     built = true;
     const QPoint origin = pos();
     for (int index = 1; index <= n; ++index) {
@@ -159,7 +160,8 @@ void WordButtonPanel::Remove()
     delete wordArea.data();
     built = false;
     picker.SetWords({});
-    chosenOrder.clear();
+    typing = false;
+    emit TypedChanged(QString());
 }
 
 bool WordButtonPanel::Holds(int index) const
@@ -200,15 +202,11 @@ void WordButtonPanel::SetUsed(int index, bool used)
 {
     if (!Holds(index))
         return;
-    if (Used(index) != used) {
-        std::erase(chosenOrder, index);
-        if (used)
-            chosenOrder.push_back(index);
-    }
     SetFace(buttons[static_cast<size_t>(index)], used ? UsedFace : AvailableFace);
+    // A word the picker chose is known to it; a click forgets the letters typed.
     picker.SetUsed(index, used);
-    picker.Forget();
     ShowCandidates({});
+    emit TypedChanged(picker.Typed());
 }
 
 void WordButtonPanel::MakeAllAvailable()
@@ -219,9 +217,14 @@ void WordButtonPanel::MakeAllAvailable()
         SetFace(buttons[i], AvailableFace);
         picker.SetUsed(static_cast<int>(i), false);
     }
-    chosenOrder.clear();
-    picker.Forget();
+    typing = false;
     ShowCandidates({});
+    emit TypedChanged(picker.Typed());
+}
+
+int WordButtonPanel::LastChosen() const
+{
+    return picker.LastChosen();
 }
 
 void WordButtonPanel::ShowCandidates(const std::vector<int>& candidates)
@@ -241,33 +244,32 @@ void WordButtonPanel::ShowCandidates(const std::vector<int>& candidates)
 
 void WordButtonPanel::PickKey(const WordPicker::Result& result)
 {
+    // The window's toggle puts a word in, or takes the one chosen last back.
+    for (const int index : result.choose)
+        emit Picked(index);
+    if (result.takeBack > 0)
+        emit Picked(result.takeBack);
     ShowCandidates(result.candidates);
-    if (result.chosen > 0)
-        emit Picked(result.chosen);
+    emit TypedChanged(picker.Typed());
 }
 
 bool WordButtonPanel::Key(const QKeyEvent& key)
 {
-    if (Count() < 2)
+    if (Count() < 2 || isHidden())
         return false;
     switch (key.key()) {
     case Qt::Key_Escape:
-        picker.Forget();
-        ShowCandidates({});
+        PickKey(picker.Escape());
         return true;
     case Qt::Key_Backspace:
-        if (!picker.Typed().isEmpty()) {
-            PickKey(picker.Erase());
-        } else if (!chosenOrder.empty()) {
-            const int last = chosenOrder.back();
-            run([this, last] { emit Picked(last); });
-        }
+        run([this] { PickKey(picker.Backspace()); });
         return true;
     case Qt::Key_Space:
-        // With nothing typed, Space presses the focused button as usual.
-        if (picker.Typed().isEmpty())
+        // Before any letter is typed, Space presses the focused button as usual;
+        // once the learner types, it ends a word.
+        if (!typing && picker.Typed().isEmpty())
             return false;
-        run([this] { PickKey(picker.Confirm()); });
+        run([this] { PickKey(picker.Space()); });
         return true;
     default:
         break;
@@ -276,6 +278,7 @@ bool WordButtonPanel::Key(const QKeyEvent& key)
     if (text.size() != 1 || !text[0].isPrint() || text[0].isSpace())
         return false;
     const QChar letter = text[0];
+    typing = true;
     run([this, letter] { PickKey(picker.Type(letter)); });
     return true;
 }

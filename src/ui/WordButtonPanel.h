@@ -16,8 +16,9 @@ class QScrollArea;
 // The word buttons of word-button mode, over the word area of the window: built
 // from the words of a sentence at the designed grid positions (a long sentence
 // flows, and scrolls past what the area holds), chosen by a click or by typing
-// their first letters, each either available or used (its face colour is its
-// state). It reports the word chosen; the window builds the answer and judges.
+// the sentence (whole words or their first letters), each either available or
+// used (its face colour is its state). It reports the word chosen; the window builds the answer and
+// judges.
 class WordButtonPanel : public QWidget
 {
     Q_OBJECT
@@ -47,6 +48,8 @@ public:
     void SetUsed(int index, bool used);
     // Every button available again.
     void MakeAllAvailable();
+    // The word that went into the answer last, by a click or typing; 0 if none.
+    int LastChosen() const;
     // A key typed outside the text boxes: true when it was a pick's.
     bool Key(const QKeyEvent& key);
     // The button that takes the keyboard first, or null.
@@ -55,8 +58,11 @@ public:
 signals:
     // A button was clicked: the window runs its click as a command.
     void Clicked(int index);
-    // Typing chose a button, inside a command already.
+    // Typing chose a button, or took the one chosen last back (the window's
+    // toggle does either), inside a command already.
     void Picked(int index);
+    // The letters typed for the current word changed.
+    void TypedChanged(const QString& typed);
 
 private:
     void PlaceLongSentence();
@@ -67,6 +73,6 @@ private:
     std::vector<QPushButton*> buttons;
     bool built = false;
     WordPicker picker;
-    std::vector<int> chosenOrder;   // buttons in the order they went into the answer
+    bool typing = false;            // letters were typed for this sentence
     QPointer<QScrollArea> wordArea; // only for a sentence too long for the area
 };

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QSettings>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -82,6 +83,12 @@ void frmMain::ConnectCommands()
         });
     }
     connect(ui.mnuStudyProgress, &QAction::triggered, this, [this] { StudyStatus_Click(); });
+    connect(ui.mnuStudyUndo, &QAction::triggered, this,
+            [this] { Handle([this] { view->Undo(); }); });
+    const QString showAnswer = QStringLiteral("Study/ShowAnswerAfterWrong");
+    ui.mnuStudyShowAnswer->setChecked(store.value(showAnswer, true).toBool());
+    connect(ui.mnuStudyShowAnswer, &QAction::toggled, this,
+            [this, showAnswer](bool on) { store.setValue(showAnswer, on); });
     // The change handler runs at once, also when the load writes the box.
     connect(ui.Text2, &QLineEdit::textChanged, view, &StudyView::LimitChanged);
 
