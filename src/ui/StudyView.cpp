@@ -73,7 +73,9 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
     connect(panel, &WordButtonPanel::Clicked, this,
             [this, run](int index) { run([this, index] { Word(index); }); });
     connect(panel, &WordButtonPanel::Picked, this, [this](int index) { Word(index); });
-    connect(panel, &WordButtonPanel::TypedChanged, ui.Typed, &QLabel::setText);
+    // Letters typed past the verdict are no word's any more.
+    connect(panel, &WordButtonPanel::TypedChanged, this,
+            [this](const QString& typed) { ui.Typed->setText(answered ? QString() : typed); });
 }
 
 std::optional<ModeRules> StudyView::Rules() const
@@ -137,6 +139,7 @@ void StudyView::ShowAnswerBeside(const QString& label4, Qt::TextFormat format)
 
 void StudyView::ShowVerdict(bool correct)
 {
+    ui.Typed->clear();
     ui.Verdict->setText(correct ? QStringLiteral("○ 正解") : QStringLiteral("× 不正解"));
     QPalette p = ui.Verdict->palette();
     p.setColor(QPalette::WindowText, correct ? QColor(0x00, 0x60, 0x00) : QColor(0xC0, 0x00, 0x00));
@@ -149,6 +152,8 @@ void StudyView::ShowRightSentence(const QString& answer, const QString& english)
     // words that differ marked; the buttons, all used, make room for them.
     const WordDiff diff = DiffWords(answer, english);
     panel->hide();
+    // Letters typed on past the verdict must not land in the answer box.
+    ui.BNext->setFocus();
     ShowAnswerBeside(DiffHtml(diff.answer), Qt::RichText);
     ui.Anser->setHtml(DiffHtml(diff.right));
 }
