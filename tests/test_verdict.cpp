@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -24,8 +25,9 @@ class TestVerdict : public QObject
         p->writeIni(SettingsFor(p->writeQuestions("q.txt", questions)));
         frmMain& w = p->start();
         w.show();
-        if (!QTest::qWaitForWindowExposed(&w))
-            qWarning("window not exposed");
+        w.activateWindow();
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("window not active");
         return w;
     }
 
@@ -80,6 +82,11 @@ private slots:
                 w.Ui().Anser->toHtml().contains("underline"));
         QVERIFY(!w.WordButtons()[1]->isVisible());
         QCOMPARE(p->m().QuestionTable()[1].WrongCount, 1);
+        // Letters typed on go nowhere near the answer box; Return goes on.
+        QCOMPARE(QApplication::focusWidget(), w.Ui().BNext);
+        QTest::keyClicks(QApplication::focusWidget(), "og.");
+        QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));
+        QVERIFY(w.Ui().Typed->text().isEmpty());
         // クリア brings the buttons back for another try.
         w.BClear_Click();
         QVERIFY(w.WordButtons()[1]->isVisible());
