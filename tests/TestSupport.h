@@ -340,3 +340,17 @@ struct Program
     Module1& m() { return *state; }
     frmMain& w() { return *window; }
 };
+
+// A fresh program on questions (word-button mode unless mode says otherwise,
+// every message switch off), its window shown and active for keys.
+inline frmMain& OpenActive(std::unique_ptr<Program>& p, const QStringList& questions, int mode = 0)
+{
+    p = std::make_unique<Program>();
+    p->writeIni(SettingsFor(p->writeQuestions("q.txt", questions), mode));
+    frmMain& w = p->start();
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        qWarning("window not active");
+    return w;
+}

@@ -312,6 +312,11 @@ private slots:
             << QStringList{"", "no", " no"} << "no no" << QList<int>{1, 2} << "no";
         QTest::newRow("a word twice, initials")
             << QStringList{"", "no", " no"} << "nn" << QList<int>{1, 2} << "n";
+        // Shuffled, the later "we" may come first: the sentence's first word
+        // still opens the answer, and the other follows.
+        QTest::newRow("a word twice, the later one first among the buttons")
+            << QStringList{"", " we", " go.", "We", " said"} << "we said we go."
+            << QList<int>{3, 4, 1, 2} << "go.";
         QTest::newRow("a word twice, told apart by punctuation")
             << QStringList{"", "no.", " No,"} << "no, no." << QList<int>{2, 1} << "no.";
         QTest::newRow("punctuation typed where the word has none")

@@ -35,14 +35,7 @@ class TestKeyboard : public QObject
 
     frmMain& open(const QStringList& questions, int mode = 0)
     {
-        p = std::make_unique<Program>();
-        p->writeIni(SettingsFor(p->writeQuestions("q.txt", questions), mode));
-        frmMain& w = p->start();
-        w.show();
-        w.activateWindow();
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("window not active");
-        return w;
+        return OpenActive(p, questions, mode);
     }
 
     // Sends keys the way the keyboard would: to the widget with the focus.

@@ -3,6 +3,7 @@
 // differ marked after a wrong answer, 元に戻す, the word buttons never in answer
 // order, and the sample settings of an installed first run.
 #include "TestSupport.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,16 +20,9 @@ class TestVerdict : public QObject
     std::unique_ptr<Program> p;
 
     // A window on questions in word-button mode with every message switch off.
-    frmMain& open(const QStringList& questions)
+    frmMain& open(const QStringList& questions, int mode = 0)
     {
-        p = std::make_unique<Program>();
-        p->writeIni(SettingsFor(p->writeQuestions("q.txt", questions)));
-        frmMain& w = p->start();
-        w.show();
-        w.activateWindow();
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("window not active");
-        return w;
+        return OpenActive(p, questions, mode);
     }
 
     // The words of the buttons in the order they stand on the window.
@@ -78,6 +72,10 @@ private slots:
         QVERIFY(w.Ui().Label4->isVisible());
         QCOMPARE(w.Ui().Label4->textFormat(), Qt::RichText);
         QVERIFY(w.Ui().Label4->text().contains("<b><u>"));
+        // A long answer wraps over the word area instead of being cut.
+        const QRect line = TwipsRect(960, 3480, 8295, 495);
+        QVERIFY(w.Ui().Label4->wordWrap());
+        QVERIFY(w.Ui().Label4->height() > 3 * line.height());
         QVERIFY(w.Ui().Anser->toHtml().contains("text-decoration: underline") ||
                 w.Ui().Anser->toHtml().contains("underline"));
         QVERIFY(!w.WordButtons()[1]->isVisible());
@@ -104,6 +102,11 @@ private slots:
         QCOMPARE(w.Ui().Verdict->text(), QString("× 不正解"));
         QVERIFY(!w.Ui().Label3->isVisible());
         QCOMPARE(w.Ui().Anser->toPlainText(), QString(" fine. amI"));
+        // A give-up shows the answer on the designed line, as it stood.
+        w.BGiveup_Click();
+        QCOMPARE(w.Ui().Label4->geometry(), line);
+        QCOMPARE(w.Ui().Label4->textFormat(), Qt::PlainText);
+        QCOMPARE(w.Ui().Label4->text(), QString(" fine. amI"));
         frmMain& again = p->start();
         QVERIFY(!again.Ui().mnuStudyShowAnswer->isChecked());
     }

@@ -50,8 +50,12 @@ bool IsPunctuation(QChar c)
 void WordPicker::SetWords(const QStringList& words)
 {
     folded = QStringList{QString()};
-    for (qsizetype i = 1; i < words.size(); ++i)
-        folded << Fold(WithoutLeadingBlanks(words[i]));
+    opensSentence.assign(1, false);
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString bare = WithoutLeadingBlanks(words[i]);
+        folded << Fold(bare);
+        opensSentence.push_back(bare.size() == words[i].size());
+    }
     inAnswer.assign(static_cast<size_t>(folded.size()), false);
     order.clear();
     MoveOn();
@@ -121,8 +125,25 @@ std::vector<int> WordPicker::Candidates() const
     return held > 0 ? Unused(Fold(Held())) : std::vector<int>{};
 }
 
+int WordPicker::Placed(int index) const
+{
+    // Of words that read the same, the sentence's first word (the one without
+    // a blank before it) is the one that opens the answer, and the others
+    // follow it: typed as written, the sentence comes out as written.
+    const bool opening = order.empty();
+    if (opensSentence[static_cast<size_t>(index)] == opening)
+        return index;
+    for (qsizetype i = 1; i < folded.size(); ++i) {
+        const auto k = static_cast<size_t>(i);
+        if (!inAnswer[k] && folded[i] == folded[index] && opensSentence[k] == opening)
+            return static_cast<int>(i);
+    }
+    return index;
+}
+
 void WordPicker::Choose(int index, Result& r)
 {
+    index = Placed(index);
     inAnswer[static_cast<size_t>(index)] = true;
     order.push_back(index);
     r.choose.push_back(index);

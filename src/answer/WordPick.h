@@ -86,14 +86,16 @@ private:
     bool Letter(QChar letter, Result& r);
     bool Fresh(QChar letter, Result& r);
     void SpaceOn(Result& r);
+    int Placed(int index) const;
     void Choose(int index, Result& r);
     void MoveOn();
     Result Finish(Result r) const;
 
     QStringList folded{QString()}; // each word without its leading blanks, folded
     std::vector<bool> inAnswer{false};
-    std::vector<int> order; // the words in the answer, in the order chosen
-    int current = 0;        // the word the letters typed belong to, or 0
+    std::vector<bool> opensSentence{false}; // the word has no blank before it
+    std::vector<int> order;                 // the words in the answer, in the order chosen
+    int current = 0;                        // the word the letters typed belong to, or 0
     QString typed;
     // The last so many letters of typed are not settled yet: with no current
     // word, all of them (they may name several words); with one, those that

@@ -67,7 +67,7 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
                      QLabel* statusLabel, std::function<void(std::function<void()>)> run,
                      QObject* parent)
     : QObject(parent), ui(controls), session(studySession), m(studySession.State()),
-      speech(speechController), statusText(statusLabel)
+      speech(speechController), statusText(statusLabel), label4Line(controls.Label4->geometry())
 {
     panel = new WordButtonPanel(words0, run, client);
     connect(panel, &WordButtonPanel::Clicked, this,
@@ -132,6 +132,14 @@ void StudyView::HideGiveUpAnswer()
 void StudyView::ShowAnswerBeside(const QString& label4, Qt::TextFormat format)
 {
     ui.Label3->show();
+    // A marked answer wraps over the word area that the hidden buttons leave;
+    // a give-up shows it on the designed line.
+    const bool marked = format == Qt::RichText;
+    QRect g = label4Line;
+    if (marked)
+        g.setBottom(panel->geometry().bottom());
+    ui.Label4->setGeometry(g);
+    ui.Label4->setWordWrap(marked);
     ui.Label4->setTextFormat(format);
     ui.Label4->setText(label4);
     ui.Label4->show();

@@ -4,6 +4,7 @@
 #include "ui/MainControls.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -107,6 +108,7 @@ private:
     SpeechController& speech;
     WordButtonPanel* panel = nullptr;
     QLabel* statusText = nullptr;
+    QRect label4Line;      // where the design puts Label4
     bool answered = false; // the question on display was judged, revealed or given up
     QString judgedAnswer;  // the answer as it was when it was judged
 };
