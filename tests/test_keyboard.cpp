@@ -181,10 +181,16 @@ private slots:
         for (int i = 0; i < 6; ++i)
             reveal.addKeyClick(Qt::Key_Return); // 開始, then reveal and go on
         QTest::newRow("Japanese to English") << 1 << reveal << "0/0 0/0 0/0";
-        QTestEventList english;
-        for (int i = 0; i < 3; ++i)
-            english.addKeyClick(Qt::Key_Return);
-        QTest::newRow("English to Japanese") << 2 << english << "0/0 0/0 0/0";
+        QTest::newRow("English to Japanese") << 2 << reveal << "0/0 0/0 0/0";
+        // Graded after each reveal: 2 覚えた, 1 まだ, each going on.
+        QTestEventList graded;
+        graded.addKeyClick(Qt::Key_Return); // 開始
+        for (const char grade : {'2', '1', '2'}) {
+            graded.addKeyClick(Qt::Key_Return); // reveal
+            graded.addKeyClicks(QString(QLatin1Char(grade)));
+        }
+        QTest::newRow("Japanese to English, graded") << 1 << graded << "1/0 0/1 1/0";
+        QTest::newRow("English to Japanese, graded") << 2 << graded << "1/0 0/1 1/0";
     }
     void studyWithKeysOnly()
     {

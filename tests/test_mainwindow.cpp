@@ -142,9 +142,11 @@ private slots:
             at = at->nextInFocusChain();
         } while (at != w.Ui().Anser && order.size() < 30);
         order = order.filter(QRegularExpression("^(Anser|B|Text|Words)"));
-        // The designed order, then the controls added to the window (読み上げ).
+        // The designed order, then the controls added to the window (読み上げ,
+        // the grades of a card).
         QCOMPARE(order, (QStringList{"Anser", "BClear", "BCheck", "BNext", "BExit", "Words_0",
-                                     "BStart", "BGiveup", "BBack", "Text1", "Text2", "BSpeak"}));
+                                     "BStart", "BGiveup", "BBack", "Text1", "Text2", "BSpeak",
+                                     "BNotYet", "BRemembered"}));
     }
 
     void firstRunWithoutIni()

@@ -60,8 +60,21 @@ private slots:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(changed.last().first().toInt(), 1);
         QVERIFY(s.Unsaved());
+        QCOMPARE(s.Rules()->graded, mode != 0);
+
+        // A grade counts on the same counters, and the last count of the
+        // question on display can be taken back until the session moves.
+        QCOMPARE(s.Grade(true), std::optional<bool>(true));
+        QCOMPARE(s.Grade(false), std::optional<bool>(false));
+        QCOMPARE(m.QuestionTable()[1].CorrectCount, 2);
+        QCOMPARE(m.QuestionTable()[1].WrongCount, 2);
+        QCOMPARE(s.Undo(), std::optional<bool>(false));
+        QCOMPARE(s.Undo(), std::nullopt); // only the last one
+        QCOMPARE(m.QuestionTable()[1].WrongCount, 1);
+        QCOMPARE(verdicts.count(), 4);
 
         QCOMPARE(s.Next(std::nullopt), MoveResult::Found);
+        QCOMPARE(s.Undo(), std::nullopt);
         QCOMPARE(s.Current()->english, QString("Red blue."));
         QCOMPARE(s.Back(), MoveResult::Found);
         QCOMPARE(s.Current()->english, QString("One two."));
@@ -85,6 +98,7 @@ private slots:
         QCOMPARE(m.QuestionLineCount(), -1);
         QVERIFY(!s.Current());
         QCOMPARE(s.Judge("One two."), std::nullopt);
+        QCOMPARE(s.Grade(true), std::nullopt);
         QCOMPARE(s.GiveUp(), std::nullopt);
     }
 };

@@ -270,14 +270,60 @@ private slots:
         QCOMPARE(w.StatusText(), p->path("q.txt"));
     }
 
+    // A revealed card is graded with まだ or 覚えた in either postcard mode: the
+    // same counters as a verdict, then the next card; going on without a
+    // grade counts nothing.
+    void gradedCards_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("Japanese to English") << 1;
+        QTest::newRow("English to Japanese") << 2;
+    }
+    void gradedCards()
+    {
+        QFETCH(int, mode);
+        frmMain& w = open({"One.\t一", "Two.\t二", "Three.\t三"}, mode);
+        QVERIFY(!w.Ui().BRemembered->isVisible());
+        Click(w.Ui().BStart);
+        QVERIFY(!w.Ui().BRemembered->isVisible()); // nothing to grade before the reveal
+        w.View().CheckKey();
+        QVERIFY(w.Ui().BNotYet->isVisible() && w.Ui().BRemembered->isVisible());
+        Click(w.Ui().BRemembered);
+        QCOMPARE(w.Ui().Quest->text(), QString(mode == 1 ? "二" : "Two."));
+        QVERIFY(!w.Ui().BRemembered->isVisible());
+        w.View().CheckKey();
+        Click(w.Ui().BNotYet);
+        w.View().CheckKey();
+        Click(w.Ui().BNext); // ungraded
+        QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/1", "0/0"}));
+        QVERIFY(p->m().Unsaved);
+        Click(w.Ui().BExit);
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), (QStringList{"1/0", "0/1", "0/0"}));
+
+        // Shown again with the correct ones hidden, the card known is skipped.
+        QStringList s = QString::fromUtf8(ReadBytes(p->ini())).split("\r\n");
+        s.removeLast(); // after the last line's end
+        s[16] = " 1 ";  // line 17: the display mode
+        p->writeIni(s);
+        frmMain& again = p->start();
+        again.BStart_Click();
+        QCOMPARE(again.Ui().Quest->text(), QString(mode == 1 ? "二" : "Two."));
+    }
+
     void postcardEnglishToJapanese()
     {
         frmMain& w = open({"I am fine.\t私は元気です。", "No tab here"}, 2);
-        Click(w.Ui().BStart);
-        QCOMPARE(w.Ui().Quest->text(), QString("I am fine."));
         w.View().JudgeAnswer();
         QCOMPARE(w.Ui().LabelCHK->text(), QString("問題文を表示してください。"));
+        Click(w.Ui().BStart);
+        QCOMPARE(w.Ui().Quest->text(), QString("I am fine."));
+        // The reveal shows the Japanese; チェック stays hidden in this mode.
+        w.View().JudgeAnswer();
+        QCOMPARE(w.Ui().Anser->toPlainText(), QString("私は元気です。"));
+        QVERIFY(!w.Ui().BCheck->isVisible());
+        QVERIFY(w.Ui().BRemembered->isVisible());
         Click(w.Ui().BNext);
+        QVERIFY(!w.Ui().BRemembered->isVisible());
         QCOMPARE(w.Ui().Quest->text(), QString("No tab here"));
     }
 

@@ -10,8 +10,7 @@ JudgeRefusal JudgeRefusalFor(int questionLineCount, int wordButtonCount, Operati
         return JudgeRefusal::NoFile;
     if (wordButtonCount < 1 && operationMode == Operation::WordButtons)
         return JudgeRefusal::NoWordButtons;
-    if (operationMode == Operation::PostcardEnglishJapanese ||
-        (operationMode == Operation::PostcardJapaneseEnglish && !questionShown))
+    if (operationMode != Operation::WordButtons && !questionShown)
         return JudgeRefusal::NoQuestion;
     return JudgeRefusal::None;
 }

@@ -10,7 +10,7 @@ enum class JudgeRefusal
     None,
     NoFile,        // no question file loaded
     NoWordButtons, // word-button mode without word buttons
-    NoQuestion,    // Japanese→English with no question on display, or English→Japanese
+    NoQuestion,    // a postcard mode with no question on display
 };
 
 JudgeRefusal JudgeRefusalFor(int questionLineCount, int wordButtonCount, Operation operationMode,

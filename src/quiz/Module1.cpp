@@ -124,6 +124,7 @@ std::optional<ModeRules> RulesFor(Operation mode)
                          .firstQuestionAtOnce = false,
                          .emptiedOnApply = true,
                          .check = CheckStep::RevealEnglish,
+                         .graded = true,
                          .returnBeforeAnswer = ReturnStep::Check};
     case Operation::PostcardEnglishJapanese:
         return ModeRules{.controls = {},
@@ -131,8 +132,9 @@ std::optional<ModeRules> RulesFor(Operation mode)
                          .wordButtons = false,
                          .firstQuestionAtOnce = false,
                          .emptiedOnApply = true,
-                         .check = CheckStep::Nothing,
-                         .returnBeforeAnswer = ReturnStep::Next};
+                         .check = CheckStep::RevealJapanese,
+                         .graded = true,
+                         .returnBeforeAnswer = ReturnStep::Check};
     }
     return std::nullopt;
 }

@@ -122,8 +122,9 @@ enum class QuestionSide
 // What チェック (F2) does with the question on display.
 enum class CheckStep
 {
-    Judge,         // the answer built from the word buttons is judged and counted
-    RevealEnglish, // the English appears in the answer box
+    Judge,          // the answer built from the word buttons is judged and counted
+    RevealEnglish,  // the English appears in the answer box
+    RevealJapanese, // the Japanese appears in the answer box
     Nothing,
 };
 // What Return does before the question on display was judged or revealed.
@@ -143,6 +144,8 @@ struct ModeRules
     bool firstQuestionAtOnce = false; // shown on load; otherwise 開始 shows it
     bool emptiedOnApply = false;      // applying settings empties the question and answer
     CheckStep check = CheckStep::Nothing;
+    // After the reveal the learner grades the card (まだ or 覚えた), which counts.
+    bool graded = false;
     ReturnStep returnBeforeAnswer = ReturnStep::Nothing;
 };
 // The row of a mode; nothing for a mode the program does not know, whose

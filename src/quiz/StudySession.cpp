@@ -89,10 +89,22 @@ std::optional<QuestionView> StudySession::Current() const
 
 std::optional<bool> StudySession::Judge(const QString& answer)
 {
-    QuestionRecord* r = m.CurrentRecord();
+    const QuestionRecord* r = m.CurrentRecord();
     if (!r)
         return std::nullopt;
-    const bool correct = IsCorrectAnswer(answer, r->Text);
+    return Count(IsCorrectAnswer(answer, r->Text));
+}
+
+std::optional<bool> StudySession::Grade(bool remembered)
+{
+    if (!m.CurrentRecord())
+        return std::nullopt;
+    return Count(remembered);
+}
+
+bool StudySession::Count(bool correct)
+{
+    QuestionRecord* r = m.CurrentRecord();
     int& counter = correct ? r->CorrectCount : r->WrongCount;
     const int before = counter;
     RaiseCounter(counter);

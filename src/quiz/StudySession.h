@@ -52,6 +52,10 @@ public:
     // Judges a word-button answer and counts it: whether it was right, or
     // nothing when no question is there to count.
     std::optional<bool> Judge(const QString& answer);
+    // A card graded after its reveal: 覚えた (remembered) counts as a right
+    // answer, まだ as a wrong one, on the same counters. Nothing when no
+    // question is there to count.
+    std::optional<bool> Grade(bool remembered);
     // Takes back the last verdict, when it was given to the question on
     // display and nothing moved since: its counter goes back down. Whether the
     // verdict taken back was right, or nothing when there is none.
@@ -79,6 +83,8 @@ signals:
 
 private:
     void Shown(MoveResult result);
+    // Raises the record on display's counter for a verdict, and says so.
+    bool Count(bool correct);
 
     // The last verdict, while it can still be taken back.
     struct Counted

@@ -53,4 +53,6 @@ struct MainControls
     QAction* mnuStudyProgress = nullptr;   // 学習状況: the progress window
     QLabel* Verdict = nullptr;             // ○ 正解 or × 不正解, beside the comment line
     QLabel* Typed = nullptr;               // the letters typed for the current word
+    QPushButton* BNotYet = nullptr;        // まだ (1): a revealed card not known yet
+    QPushButton* BRemembered = nullptr;    // 覚えた (2): a revealed card known
 };

@@ -300,6 +300,22 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.Verdict->setGeometry(TwipsRect(0, 2400, 960, 375));
     ui.Verdict->setAlignment(Qt::AlignCenter);
     ui.Verdict->setFont(DesignFont(9, true));
+    // The grades of a revealed card, in the word area a card leaves free.
+    auto grade = [&](QPushButton*& b, const char* name, const QString& caption, int left,
+                     const QColor& face) {
+        b = new QPushButton(caption, window.centralWidget());
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(TwipsRect(left, 4200, 1800, 615));
+        b->setFont(DesignFont(14.25, true));
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, face);
+        b->setPalette(p);
+        b->hide();
+    };
+    grade(ui.BNotYet, "BNotYet", QStringLiteral("まだ"), 2640, QColor(0xFF, 0xC0, 0xC0));
+    ui.BNotYet->setToolTip(QStringLiteral("まだ (1)"));
+    grade(ui.BRemembered, "BRemembered", QStringLiteral("覚えた"), 5040, QColor(0xC0, 0xFF, 0xC0));
+    ui.BRemembered->setToolTip(QStringLiteral("覚えた (2)"));
     // The letters typed for the current word, at the right of the status bar.
     ui.Typed = new QLabel(ui.sbStatusBar);
     ui.Typed->setObjectName(QStringLiteral("Typed"));

@@ -13,6 +13,7 @@
 #include "ui/WordButtonPanel.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,14 +65,17 @@ QString MoveMessage(MoveResult result)
 
 StudyView::StudyView(MainControls& controls, StudySession& studySession,
                      SpeechController& speechController, QPushButton* words0, QWidget* client,
-                     QLabel* statusLabel, std::function<void(std::function<void()>)> run,
+                     QLabel* statusLabel, std::function<void(std::function<void()>)> runCommand,
                      QObject* parent)
     : QObject(parent), ui(controls), session(studySession), m(studySession.State()),
-      speech(speechController), statusText(statusLabel), label4Line(controls.Label4->geometry())
+      speech(speechController), statusText(statusLabel), label4Line(controls.Label4->geometry()),
+      run(runCommand)
 {
+    connect(ui.BNotYet, &QPushButton::clicked, this, [this] { run([this] { Grade(false); }); });
+    connect(ui.BRemembered, &QPushButton::clicked, this, [this] { run([this] { Grade(true); }); });
     panel = new WordButtonPanel(words0, run, client);
     connect(panel, &WordButtonPanel::Clicked, this,
-            [this, run](int index) { run([this, index] { Word(index); }); });
+            [this](int index) { run([this, index] { Word(index); }); });
     connect(panel, &WordButtonPanel::Picked, this, [this](int index) { Word(index); });
     // Letters typed past the verdict are no word's any more.
     connect(panel, &WordButtonPanel::TypedChanged, this,
@@ -125,6 +129,7 @@ void StudyView::HideGiveUpAnswer()
     ui.Label3->hide();
     ui.Label4->hide();
     ui.Verdict->clear();
+    ShowGrades(false);
     // The word buttons come back from under a wrong answer's right sentence.
     panel->show();
 }
@@ -328,6 +333,7 @@ void StudyView::ShowCurrentQuestion()
 void StudyView::ShowRecord()
 {
     answered = false;
+    ShowGrades(false);
     speech.Stop();
     const auto view = session.Current();
     ui.Quest->setText(view ? view->question : QString());
@@ -436,9 +442,12 @@ void StudyView::JudgeAnswer()
         answered = true;
         if (correct)
             SpeakAfterVerdict();
-    } else if (step == CheckStep::RevealEnglish) {
-        ui.Anser->setPlainText(EnglishPart(m.Current().Text));
+    } else if (step == CheckStep::RevealEnglish || step == CheckStep::RevealJapanese) {
+        const QStringView text = m.Current().Text;
+        ui.Anser->setPlainText(step == CheckStep::RevealEnglish ? EnglishPart(text)
+                                                                : JapanesePart(text));
         answered = true;
+        ShowGrades(rules->graded && m.HoldsRecord(m.CurrentIndex));
         SpeakAfterVerdict();
     }
 }
@@ -475,6 +484,31 @@ void StudyView::Clear()
     ui.LabelCHK->clear();
     ui.Anser->clear();
     HideGiveUpAnswer();
+}
+
+void StudyView::CheckKey()
+{
+    // A mode that reveals without the designed チェック button reveals by its key.
+    const auto rules = Rules();
+    if (!ui.BCheck->isHidden() || (rules && rules->check == CheckStep::RevealJapanese))
+        JudgeAnswer();
+}
+
+void StudyView::ShowGrades(bool shown)
+{
+    ui.BNotYet->setVisible(shown);
+    ui.BRemembered->setVisible(shown);
+    if (shown)
+        ui.BRemembered->setFocus();
+}
+
+void StudyView::Grade(bool remembered)
+{
+    if (ui.BRemembered->isHidden())
+        return;
+    ShowGrades(false);
+    session.Grade(remembered);
+    Next();
 }
 
 void StudyView::Undo()
@@ -549,6 +583,12 @@ void StudyView::Word(int index)
 
 bool StudyView::WordKey(const QKeyEvent& key)
 {
+    // A revealed card is graded by 1 (まだ) and 2 (覚えた).
+    if (!ui.BRemembered->isHidden() && (key.text() == u"1" || key.text() == u"2")) {
+        const bool remembered = key.text() == u"2";
+        run([this, remembered] { Grade(remembered); });
+        return true;
+    }
     const auto rules = Rules();
     if (!rules || !rules->wordButtons || WordButtonCount() < 2)
         return false;

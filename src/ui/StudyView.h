@@ -52,6 +52,10 @@ public:
     void JudgeAnswer();
     void GiveUp();
     void Clear();
+    // F2: チェック where the mode offers it, or the reveal of a mode without it.
+    void CheckKey();
+    // まだ (remembered false) or 覚えた of a revealed card: counted, then 次.
+    void Grade(bool remembered);
     // 元に戻す: takes back the last verdict of the question on display; the
     // answer and the buttons go back to before the last word.
     void Undo();
@@ -61,7 +65,8 @@ public:
     void Word(int index);
     // Return: the next step of the question on display (開始, チェック, 次).
     void Return();
-    // A key typed outside the text boxes that picks word buttons: true when used.
+    // A key typed outside the text boxes that picks word buttons or grades a
+    // revealed card: true when used.
     bool WordKey(const QKeyEvent& key);
     // 読み上げ: speaks the English of the question on display, or stops.
     void Speak();
@@ -100,6 +105,7 @@ private:
     void HideGiveUpAnswer();
     void ShowAnswerBeside(const QString& label4, Qt::TextFormat format);
     void ShowVerdict(bool correct);
+    void ShowGrades(bool shown);
     void ShowRightSentence(const QString& answer, const QString& english);
 
     MainControls& ui;
@@ -108,7 +114,8 @@ private:
     SpeechController& speech;
     WordButtonPanel* panel = nullptr;
     QLabel* statusText = nullptr;
-    QRect label4Line;      // where the design puts Label4
+    QRect label4Line; // where the design puts Label4
+    std::function<void(std::function<void()>)> run;
     bool answered = false; // the question on display was judged, revealed or given up
     QString judgedAnswer;  // the answer as it was when it was judged
 };

@@ -71,10 +71,11 @@ void frmMain::ConnectCommands()
     for (const auto& entry : files)
         route(entry.first, &QAction::triggered, entry.second);
     // A study command runs only where its button is offered.
-    const std::pair<QAction*, QPushButton*> study[] = {
-        {ui.mnuStudyStart, ui.BStart}, {ui.mnuStudyCheck, ui.BCheck},
-        {ui.mnuStudyNext, ui.BNext},   {ui.mnuStudyBack, ui.BBack},
-        {ui.mnuStudyClear, ui.BClear}, {ui.mnuStudyGiveup, ui.BGiveup}};
+    const std::pair<QAction*, QPushButton*> study[] = {{ui.mnuStudyStart, ui.BStart},
+                                                       {ui.mnuStudyNext, ui.BNext},
+                                                       {ui.mnuStudyBack, ui.BBack},
+                                                       {ui.mnuStudyClear, ui.BClear},
+                                                       {ui.mnuStudyGiveup, ui.BGiveup}};
     for (const auto& entry : study) {
         QPushButton* button = entry.second;
         connect(entry.first, &QAction::triggered, this, [button] {
@@ -82,6 +83,8 @@ void frmMain::ConnectCommands()
                 button->click();
         });
     }
+    connect(ui.mnuStudyCheck, &QAction::triggered, this,
+            [this] { Handle([this] { view->CheckKey(); }); });
     connect(ui.mnuStudyProgress, &QAction::triggered, this, [this] { StudyStatus_Click(); });
     connect(ui.mnuStudyUndo, &QAction::triggered, this,
             [this] { Handle([this] { view->Undo(); }); });
