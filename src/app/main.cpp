@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 #include "quiz/Module1.h"
 #include "store/Folders.h"
+#include "store/StudyLog.h"
 #include "ui/DialogSeam.h"
 #include "ui/EndSignals.h"
 #include "ui/MainLayout.h"
@@ -100,7 +101,12 @@ int main(int argc, char* argv[])
     QSettings store(QStringLiteral("Quillmere"), QStringLiteral("Quillmere"));
     QtDialogs dialogs(folders.samples);
 
+    // The study log outlives the window, so the rows of its last moments are written.
+    StudyLog studyLog(QDir(folders.data).filePath(QStringLiteral("study.sqlite")));
     frmMain MainForm(state, store, dialogs);
+    // Every answer goes into the log as it is given; answers a killed run
+    // never saved come back from it once the question file is read.
+    MainForm.KeepStudyLog(studyLog);
     QObject::connect(&MainForm, &frmMain::Exited, &instance, &SingleInstance::Release);
     QObject::connect(&MainForm, &frmMain::Exited, &app, &QCoreApplication::quit);
     QObject::connect(&endSignals, &EndSignals::Received, &MainForm, &frmMain::EndBySignal);

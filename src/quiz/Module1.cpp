@@ -57,7 +57,7 @@ PreparedQuestions PrepareQuestionFile(const IniFile& ini, DisplayFilter displayM
     p.outcome = LoadOutcome::Loaded;
     p.file = QuestionFile::Build(std::move(lines));
     const bool hasSection =
-        ini.MergeHistory(questionFile, p.file.records, p.file.Count(), &p.movedFrom);
+        ini.MergeHistory(questionFile, p.file.records, p.file.Count(), &p.movedFrom, &p.stale);
     p.eligible = CountEligible(p.file.records, p.file.Count(), displayMode, hasSection);
     return p;
 }
@@ -74,6 +74,7 @@ LoadOutcome TakeQuestionFile(Module1& m, PreparedQuestions&& p)
     m.Questions = std::move(p.file);
     m.EligibleCount = p.eligible;
     m.HistoryMovedFrom = std::move(p.movedFrom);
+    m.StaleHistory = std::move(p.stale);
     m.Unsaved = false;
     return LoadOutcome::Loaded;
 }

@@ -42,6 +42,10 @@ struct Module1
     // Where the loaded file's history was found when its folder had moved (the
     // next save writes it under the new path); empty otherwise.
     QString HistoryMovedFrom;
+    // The history of the loaded file's section when the file was edited since
+    // it was written: its unchanged lines may keep their counters. Empty
+    // otherwise.
+    StaleSection StaleHistory;
     // Answers were judged since the table was last read or saved.
     bool Unsaved = false;
 
@@ -87,6 +91,8 @@ struct PreparedQuestions
     // The path of the section the history came from, when it was that of the
     // same file in a folder that was moved; empty otherwise.
     QString movedFrom;
+    // The section written for an earlier version of the file, when it was edited.
+    StaleSection stale;
 };
 PreparedQuestions PrepareQuestionFile(const IniFile& ini, DisplayFilter displayMode,
                                       const QString& questionFile);

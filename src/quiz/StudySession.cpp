@@ -11,6 +11,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
     if (outcome == LoadOutcome::Loaded) {
         last.reset();
         emit tableReset();
+        emit loaded();
     }
     return outcome;
 }
@@ -22,6 +23,7 @@ void StudySession::Drop()
     m.Questions = QuestionFile::Gone();
     last.reset();
     m.HistoryMovedFrom.clear();
+    m.StaleHistory = {};
     m.Unsaved = false;
     m.EligibleCount = 0;
     m.CurrentIndex = 1;
@@ -92,17 +94,18 @@ std::optional<bool> StudySession::Judge(const QString& answer)
     const QuestionRecord* r = m.CurrentRecord();
     if (!r)
         return std::nullopt;
-    return Count(IsCorrectAnswer(answer, r->Text));
+    const bool correct = IsCorrectAnswer(answer, r->Text);
+    return Count(correct, correct ? LogKind::Right : LogKind::Wrong);
 }
 
 std::optional<bool> StudySession::Grade(bool remembered)
 {
     if (!m.CurrentRecord())
         return std::nullopt;
-    return Count(remembered);
+    return Count(remembered, remembered ? LogKind::Remembered : LogKind::NotYet);
 }
 
-bool StudySession::Count(bool correct)
+bool StudySession::Count(bool correct, LogKind kind)
 {
     QuestionRecord* r = m.CurrentRecord();
     int& counter = correct ? r->CorrectCount : r->WrongCount;
@@ -112,6 +115,7 @@ bool StudySession::Count(bool correct)
     m.Unsaved = true;
     emit verdict(m.CurrentIndex, correct);
     emit recordChanged(m.CurrentIndex);
+    emit logged(kind, m.CurrentIndex);
     return correct;
 }
 
@@ -127,14 +131,17 @@ std::optional<bool> StudySession::Undo()
         // The lower count is what the next save must write.
         m.Unsaved = true;
         emit recordChanged(undone.index);
+        emit logged(LogKind::Undo, undone.index);
     }
     return undone.correct;
 }
 
-std::optional<QString> StudySession::GiveUp() const
+std::optional<QString> StudySession::GiveUp()
 {
     if (m.QuestionLineCount() < 1)
         return std::nullopt;
+    if (m.HoldsRecord(m.CurrentIndex))
+        emit logged(LogKind::GiveUp, m.CurrentIndex);
     return EnglishPart(m.Current().Text);
 }
 
@@ -145,11 +152,34 @@ void StudySession::Mix()
     m.CurrentNumber = 1;
     last.reset();
     emit tableReset();
+    emit logged(LogKind::Mix, 0);
+}
+
+void StudySession::Saved()
+{
+    m.Unsaved = false;
+    emit logged(LogKind::Save, 0);
+}
+
+void StudySession::Discarded()
+{
+    emit logged(LogKind::Discard, 0);
+}
+
+void StudySession::Restored()
+{
+    m.Unsaved = true;
+    // The counts the eligible number was taken from have changed.
+    m.EligibleCount =
+        CountEligible(m.QuestionTable(), m.QuestionLineCount(), m.Settings.DisplayMode, true);
+    last.reset();
+    emit tableReset();
 }
 
 void StudySession::Cleared()
 {
     m.Unsaved = false;
     last.reset();
+    emit logged(LogKind::Clear, 0);
     emit tableReset();
 }

@@ -2,6 +2,7 @@
 
 #include "quiz/Module1.h"
 #include "quiz/Selection.h"
+#include "store/StudyLog.h"
 
 #include <QObject>
 #include <QString>
@@ -61,13 +62,17 @@ public:
     // verdict taken back was right, or nothing when there is none.
     std::optional<bool> Undo();
     // The right answer, shown after a give-up; nothing is counted.
-    std::optional<QString> GiveUp() const;
+    std::optional<QString> GiveUp();
     // Mixes the order of the questions and goes back to the first.
     void Mix();
 
     bool Unsaved() const { return m.Unsaved; }
     // The history as it is now was written.
-    void Saved() { m.Unsaved = false; }
+    void Saved();
+    // The answers since the last save were dropped at the end of the run.
+    void Discarded();
+    // Answers of an earlier run came back into the counts: they wait to be saved.
+    void Restored();
     // The loaded file's counters were cleared.
     void Cleared();
 
@@ -80,11 +85,16 @@ signals:
     void recordChanged(int index);
     // The table was read, dropped, mixed or cleared: everything may differ.
     void tableReset();
+    // A question file was read into the table.
+    void loaded();
+    // Something the study log keeps happened to the record at index (0: to
+    // the whole file).
+    void logged(LogKind kind, int index);
 
 private:
     void Shown(MoveResult result);
     // Raises the record on display's counter for a verdict, and says so.
-    bool Count(bool correct);
+    bool Count(bool correct, LogKind kind);
 
     // The last verdict, while it can still be taken back.
     struct Counted

@@ -178,12 +178,39 @@ bool FingerprintMatches(const TextLines& lines, const SectionBounds& b, const Qu
            *total == SumQuestionLengths(table, count);
 }
 
+// Reads the Reserved, CorrectCount and WrongCount fields (and, with length,
+// the Length field) of a record line; nothing when one of them cannot be read.
+struct RecordFields
+{
+    int length = 0;
+    int reserved = 0;
+    int correct = 0;
+    int wrong = 0;
+};
+std::optional<RecordFields> ReadRecordFields(QStringView line, bool withLength)
+{
+    QStringView fields[4];
+    ForEachField(line, [&](int n, QStringView field) {
+        if (n >= 4)
+            fields[n - 4] = field;
+        return n < 7;
+    });
+    const auto length = withLength ? ParseNumber(fields[0], 0, MaxLineLength) : qint64(0);
+    const auto reserved = ParseNumber(fields[1], -32768, 32767);
+    const auto correct = ParseNumber(fields[2], 0, MaxCounter);
+    const auto wrong = ParseNumber(fields[3], 0, MaxCounter);
+    if (!length || !reserved || !correct || !wrong)
+        return std::nullopt;
+    return RecordFields{static_cast<int>(*length), static_cast<int>(*reserved),
+                        static_cast<int>(*correct), static_cast<int>(*wrong)};
+}
+
 // Restores the counters of the records from section b, when its fingerprint
-// matches.
-void MergeSection(const TextLines& iniLines, const SectionBounds& b, QuestionList& table, int count)
+// matches; returns whether it did.
+bool MergeSection(const TextLines& iniLines, const SectionBounds& b, QuestionList& table, int count)
 {
     if (!FingerprintMatches(iniLines, b, table, count))
-        return;
+        return false;
     const int s = b.start;
     // The record lines run up to the closing line, never into the next section.
     const int lastRecord = LastRecordLine(iniLines, b);
@@ -196,33 +223,48 @@ void MergeSection(const TextLines& iniLines, const SectionBounds& b, QuestionLis
         r.WrongCount = 0;
     }
     for (int k = 1; k <= records && s + 3 + k <= lastRecord; ++k) {
-        QStringView fields[3];
-        ForEachField(iniLines[s + 3 + k], [&](int n, QStringView field) {
-            if (n >= 5)
-                fields[n - 5] = field;
-            return n < 7;
-        });
-        const auto reserved = ParseNumber(fields[0], -32768, 32767);
-        const auto correct = ParseNumber(fields[1], 0, MaxCounter);
-        const auto wrong = ParseNumber(fields[2], 0, MaxCounter);
         // A damaged record line loses only its own counters.
-        if (!reserved || !correct || !wrong)
+        const auto fields = ReadRecordFields(iniLines[s + 3 + k], false);
+        if (!fields)
             continue;
         QuestionRecord& r = table[static_cast<size_t>(k)];
-        r.Reserved = static_cast<int>(*reserved);
-        r.CorrectCount = static_cast<int>(*correct);
-        r.WrongCount = static_cast<int>(*wrong);
+        r.Reserved = fields->reserved;
+        r.CorrectCount = fields->correct;
+        r.WrongCount = fields->wrong;
+    }
+    return true;
+}
+
+// Reads section b, written for an earlier version of the file, into stale.
+void ReadStaleSection(const TextLines& iniLines, const SectionBounds& b, StaleSection& stale)
+{
+    stale = {};
+    const int s = b.start;
+    const int lastRecord = LastRecordLine(iniLines, b);
+    if (s + 3 > lastRecord)
+        return;
+    stale.questions =
+        static_cast<int>(ParseNumber(iniLines[s + 2].mid(3), -32768, 32767).value_or(0));
+    stale.total = ParseNumber(iniLines[s + 3].mid(3), INT32_MIN, INT32_MAX).value_or(0);
+    for (int k = 1; s + 3 + k <= lastRecord && k <= MaxQuestionLines; ++k) {
+        const auto fields = ReadRecordFields(iniLines[s + 3 + k], true);
+        if (fields)
+            stale.records.push_back(
+                {k, fields->length, fields->reserved, fields->correct, fields->wrong});
     }
 }
 
 } // namespace
 
 bool MergeHistory(const TextLines& iniLines, int iniLineCount, const QString& questionFile,
-                  QuestionList& table, int count, QString* movedFrom)
+                  QuestionList& table, int count, QString* movedFrom, StaleSection* stale)
 {
+    if (stale)
+        *stale = {};
     const SectionBounds b = FindSection(iniLines, iniLineCount, questionFile);
     if (b.start != 0) {
-        MergeSection(iniLines, b, table, count);
+        if (!MergeSection(iniLines, b, table, count) && stale)
+            ReadStaleSection(iniLines, b, *stale);
         return true;
     }
     if (!movedFrom)

@@ -25,6 +25,26 @@ bool IsSectionStart(const TextLines& lines, int count, int i);
 // character; a path that is only the beginning of another never matches.
 SectionBounds FindSection(const TextLines& lines, int count, const QString& questionFile);
 
+// One record line of a section written for an earlier version of its file.
+struct StaleRecord
+{
+    int line = 0;   // the line it was written for
+    int length = 0; // that line's length then
+    int reserved = 0;
+    int correct = 0;
+    int wrong = 0;
+};
+
+// The history a section holds for a file that has changed since it was
+// written: its fingerprint and the records that still read well.
+struct StaleSection
+{
+    int questions = 0;
+    qint64 total = 0;
+    std::vector<StaleRecord> records;
+    bool Empty() const { return records.empty(); }
+};
+
 // Restores Reserved, CorrectCount and WrongCount of records 1..count from the
 // section of questionFile when its fingerprint matches; a record line that
 // cannot be read, or holds a counter out of range, restores nothing for that
@@ -33,8 +53,13 @@ SectionBounds FindSection(const TextLines& lines, int count, const QString& ques
 // With movedFrom given, a file without a section of its own takes that of a
 // file of the same name in another folder whose fingerprint matches (its folder
 // was moved); movedFrom then receives that section's path.
+// With stale given, a section whose fingerprint no longer matches (the file
+// was edited since) is read into it, so the unchanged lines can keep their
+// counters; it is left empty otherwise.
+struct StaleSection;
 bool MergeHistory(const TextLines& iniLines, int iniLineCount, const QString& questionFile,
-                  QuestionList& table, int count, QString* movedFrom = nullptr);
+                  QuestionList& table, int count, QString* movedFrom = nullptr,
+                  StaleSection* stale = nullptr);
 
 // The lines of english.ini with the section of questionFile written in: replaced
 // in place, or appended. Every other line is carried over as it stands.

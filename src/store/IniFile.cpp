@@ -49,9 +49,9 @@ void IniFile::TakeSettings(AppSettings& settings) const
 }
 
 bool IniFile::MergeHistory(const QString& questionFile, QuestionList& table, int count,
-                           QString* movedFrom) const
+                           QString* movedFrom, StaleSection* stale) const
 {
-    return ::MergeHistory(lines_, count_, questionFile, table, count, movedFrom);
+    return ::MergeHistory(lines_, count_, questionFile, table, count, movedFrom, stale);
 }
 
 bool IniFile::Reread()

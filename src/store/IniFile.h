@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/History.h"
 #include "store/Questions.h"
 #include "store/Settings.h"
 #include "store/TextFile.h"
@@ -56,7 +57,7 @@ public:
     // section of the same file in a folder that was moved counts (see
     // ::MergeHistory).
     bool MergeHistory(const QString& questionFile, QuestionList& table, int count,
-                      QString* movedFrom = nullptr) const;
+                      QString* movedFrom = nullptr, StaleSection* stale = nullptr) const;
 
     // Rewrites the 17 settings lines and keeps every line after them.
     IniResult WriteSettings(const AppSettings& settings);

@@ -36,6 +36,21 @@ inline const QString SaveBeforeClosing = QStringLiteral("履歴を保存しま�
 inline const QString ExitWithoutSaving =
     QStringLiteral("履歴を保存できませんでした。保存せずに終了しますか？");
 inline const QString LineBreakRefused = LineBreakMessage();
+inline const QString StudyLogDamaged =
+    QStringLiteral("学習記録が壊れていたため、新しく始めました。");
+// What came back from the study log at a load: answers a run that ended
+// without saving gave, and the questions of an edited file that kept their
+// history.
+inline QString Recovered(int answers, int kept)
+{
+    if (kept > 0 && answers > 0)
+        return QStringLiteral("変更のない%1問の履歴と回答%2件を戻しました。")
+            .arg(kept)
+            .arg(answers);
+    if (kept > 0)
+        return QStringLiteral("変更のない%1問の履歴を引き継ぎました。").arg(kept);
+    return QStringLiteral("前回保存されなかった回答%1件を戻しました。").arg(answers);
+}
 inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
 // What LabelCHK says of a refused question file; empty for any other outcome.
 inline QString RefusalMessage(LoadOutcome outcome)

@@ -1,6 +1,7 @@
 // The ways out: the exit command, which saves the history first, and the
 // unload step that every close of the main window runs, which asks first when
 // answers would be lost.
+#include "quiz/StudySession.h"
 #include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
 #include "ui/Options.h"
@@ -102,6 +103,8 @@ void frmMain::closeEvent(QCloseEvent* event)
             finish = true;
             break;
         case SaveChoice::Discard:
+            // Said in the study log, so these answers never come back.
+            session->Discarded();
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "ui/frmMain.h"
 
+#include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 #include "ui/MainLayout.h"
 #include "ui/SpeechController.h"
@@ -44,6 +45,15 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { SessionEnding(); });
 #endif
+}
+
+void frmMain::KeepStudyLog(StudyLog& log)
+{
+    auto* journal = new StudyJournal(*session, log, this);
+    connect(journal, &StudyJournal::recovered, this,
+            [this](int answers, int kept) { view->Say(Messages::Recovered(answers, kept)); });
+    connect(&log, &StudyLog::damaged, this, [this] { view->Say(Messages::StudyLogDamaged); });
+    connect(&log, &StudyLog::unavailable, this, [this](const QString& why) { view->Say(why); });
 }
 
 // The options dialog is a child of the window and goes with it.

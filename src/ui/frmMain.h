@@ -16,6 +16,7 @@ class DialogSeam;
 class Options;
 class Speaker;
 class SpeechController;
+class StudyLog;
 class StudySession;
 class StudyStatus;
 class StudyView;
@@ -41,6 +42,11 @@ public:
     // With files, english.ini and the question file were read already (on
     // another thread while the window was built) and are taken from there.
     void Load(StartupFiles* files = nullptr);
+    // Keeps every counted event in log from now on, and takes back from it,
+    // at each load, the answers a run that ended without saving gave and the
+    // history of the lines an edit of the file left alone; LabelCHK says
+    // what came back. log must outlive the window.
+    void KeepStudyLog(StudyLog& log);
     // What ＯＫ (save false) and 更新 (save true) of the options dialog do with
     // the settings it hands over: save the loaded file's history, take the
     // settings, write them (更新), apply them and show the first question. False

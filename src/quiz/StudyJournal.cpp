@@ -1,0 +1,187 @@
+#include "quiz/StudyJournal.h"
+
+#include "quiz/Module1.h"
+#include "quiz/StudySession.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+namespace {
+
+// The fingerprint a history section keeps of its file.
+std::pair<int, qint64> Fingerprint(const Module1& m)
+{
+    return {CountQuestions(m.QuestionTable(), m.QuestionLineCount()),
+            SumQuestionLengths(m.QuestionTable(), m.QuestionLineCount())};
+}
+
+void SetCounters(QuestionRecord& r, int correct, int wrong)
+{
+    r.CorrectCount = std::clamp(correct, 0, MaxCounter);
+    r.WrongCount = std::clamp(wrong, 0, MaxCounter);
+}
+
+} // namespace
+
+int ReplayEvents(Module1& m, const std::vector<LogEvent>& events)
+{
+    if (!m.HasHistory())
+        return 0;
+    const auto [lines, total] = Fingerprint(m);
+    std::unordered_map<int, QuestionRecord*> byLine;
+    for (QuestionRecord& r : m.QuestionTable()) {
+        if (r.LineNo > 0)
+            byLine[r.LineNo] = &r;
+    }
+    int answers = 0;
+    for (const LogEvent& e : events) {
+        if (!Counts(e.kind) || e.file != m.LoadedQuestionFile || e.lines != lines ||
+            e.total != total)
+            continue;
+        const auto found = byLine.find(e.line);
+        if (found == byLine.end() || found->second->Text != e.text)
+            continue;
+        QuestionRecord& r = *found->second;
+        // An event english.ini holds already changes nothing.
+        if (r.CorrectCount == e.correct && r.WrongCount == e.wrong)
+            continue;
+        SetCounters(r, e.correct, e.wrong);
+        ++answers;
+    }
+    return answers;
+}
+
+int CarryHistory(QuestionList& table, int count, const StaleSection& stale, const LogRecall& recall)
+{
+    // The old file's lines as the section and the log knew them.
+    struct OldLine
+    {
+        bool held = false;
+        int length = 0;
+        int reserved = 0;
+        int correct = 0;
+        int wrong = 0;
+    };
+    std::vector<OldLine> old(1);
+    for (const StaleRecord& s : stale.records) {
+        if (s.line >= static_cast<int>(old.size()))
+            old.resize(static_cast<size_t>(s.line) + 1);
+        old[static_cast<size_t>(s.line)] = {true, s.length, s.reserved, s.correct, s.wrong};
+    }
+    QHash<int, QString> texts = recall.texts;
+    for (const LogEvent& e : recall.unsaved) {
+        if (!Counts(e.kind) || e.lines != stale.questions || e.total != stale.total || e.line < 1 ||
+            e.line >= static_cast<int>(old.size()) || !old[static_cast<size_t>(e.line)].held)
+            continue;
+        OldLine& o = old[static_cast<size_t>(e.line)];
+        o.correct = e.correct;
+        o.wrong = e.wrong;
+        texts.insert(e.line, e.text);
+    }
+
+    const int held = std::min(count, static_cast<int>(table.size()) - 1);
+    // Lines are the same up to the first that differs.
+    int firstDifference = 1;
+    while (firstDifference <= held && firstDifference < static_cast<int>(old.size())) {
+        const OldLine& o = old[static_cast<size_t>(firstDifference)];
+        const QuestionRecord& r = table[static_cast<size_t>(firstDifference)];
+        const auto text = texts.constFind(firstDifference);
+        if (!o.held || o.length != r.Length || (text != texts.cend() && *text != r.Text))
+            break;
+        ++firstDifference;
+    }
+    // A text that stands twice goes to its lines in order.
+    QHash<QString, std::deque<int>> linesOfText;
+    for (int k = 1; k < static_cast<int>(old.size()); ++k) {
+        const auto text = texts.constFind(k);
+        if (text != texts.cend() && !text->isEmpty() && old[static_cast<size_t>(k)].held)
+            linesOfText[*text].push_back(k);
+    }
+
+    int kept = 0;
+    for (int j = 1; j <= held; ++j) {
+        QuestionRecord& r = table[static_cast<size_t>(j)];
+        if (r.Length <= 0)
+            continue;
+        int from = 0;
+        if (const auto same = linesOfText.find(r.Text.toString());
+            same != linesOfText.end() && !same->empty()) {
+            from = same->front();
+            same->pop_front();
+        } else if (j < firstDifference && !texts.contains(j)) {
+            from = j;
+        }
+        if (from == 0)
+            continue;
+        const OldLine& o = old[static_cast<size_t>(from)];
+        r.Reserved = o.reserved;
+        SetCounters(r, o.correct, o.wrong);
+        if (o.correct > 0 || o.wrong > 0)
+            ++kept;
+    }
+    return kept;
+}
+
+StudyJournal::StudyJournal(StudySession& studySession, StudyLog& studyLog, QObject* parent)
+    : QObject(parent), session(studySession), log(studyLog)
+{
+    connect(&session, &StudySession::logged, this, &StudyJournal::Log);
+    connect(&session, &StudySession::questionShown, this, [this] { shown.start(); });
+    connect(&session, &StudySession::loaded, this, &StudyJournal::Loaded);
+    connect(&log, &StudyLog::recalled, this, &StudyJournal::Recalled);
+    log.Open();
+    Loaded();
+}
+
+void StudyJournal::Loaded()
+{
+    const Module1& m = session.State();
+    if (!m.HasHistory())
+        return;
+    std::tie(lines, total) = Fingerprint(m);
+    const StaleSection& stale = m.StaleHistory;
+    log.Recall(m.LoadedQuestionFile, stale.Empty() ? 0 : stale.questions, stale.total);
+}
+
+void StudyJournal::Recalled(const LogRecall& recall)
+{
+    Module1& m = session.State();
+    // An answer for a file no longer loaded waits for that file's next load.
+    if (!m.HasHistory() || recall.file != m.LoadedQuestionFile)
+        return;
+    int kept = -1;
+    if (!m.StaleHistory.Empty()) {
+        kept = CarryHistory(m.QuestionTable(), m.QuestionLineCount(), m.StaleHistory, recall);
+        m.StaleHistory = {};
+    }
+    const int answers = ReplayEvents(m, recall.unsaved);
+    if (answers > 0 || kept > 0) {
+        session.Restored();
+        emit recovered(answers, kept);
+    }
+}
+
+void StudyJournal::Log(LogKind kind, int index)
+{
+    const Module1& m = session.State();
+    if (!m.HasHistory())
+        return;
+    LogEvent e;
+    e.at = QDateTime::currentMSecsSinceEpoch();
+    e.file = m.LoadedQuestionFile;
+    e.lines = lines;
+    e.total = total;
+    e.mode = static_cast<int>(m.Settings.OperationMode);
+    e.kind = kind;
+    if (index > 0 && m.HoldsRecord(index)) {
+        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index)];
+        e.line = r.LineNo;
+        e.text = r.Text.toString();
+        e.correct = r.CorrectCount;
+        e.wrong = r.WrongCount;
+        e.seconds = shown.isValid() ? static_cast<double>(shown.elapsed()) / 1000.0 : 0.0;
+    }
+    log.Append(e);
+}

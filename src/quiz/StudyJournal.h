@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/History.h"
+#include "store/StudyLog.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <vector>
+
+class StudySession;
+struct Module1;
+
+// Puts counted events back into a question table: for each event of a line
+// whose text is the record's, the record's counters become those the event
+// left. Only for a file whose fingerprint (question count, total length) is
+// the events'. Returns how many events changed a record's counters.
+int ReplayEvents(Module1& m, const std::vector<LogEvent>& events);
+
+// Carries the history of an edited file's old section over to its new table.
+// A line whose text the old file had (as the log saw it) takes that line's
+// counters wherever it stands now; a line the log never saw keeps its
+// counters when it stands before the first line that differs (by length, or
+// by a text the log saw). Answers given to the old file and never saved count
+// as its counters. Returns how many questions came away with a history.
+int CarryHistory(QuestionList& table, int count, const StaleSection& stale,
+                 const LogRecall& recall);
+
+// Keeps the study log of a session: every event the session signals becomes a
+// row, and when a question file is loaded, what the log knows of it comes
+// back: the answers beyond its last save, and the history of the lines an
+// edit left as they were.
+class StudyJournal : public QObject
+{
+    Q_OBJECT
+
+public:
+    StudyJournal(StudySession& session, StudyLog& log, QObject* parent = nullptr);
+
+signals:
+    // What came back from the log into the counts: answers an earlier run
+    // did not save, and, for a file edited since its history was written, how
+    // many questions kept theirs (0 when the file was not edited).
+    void recovered(int answers, int kept);
+
+private:
+    void Log(LogKind kind, int index);
+    void Loaded();
+    void Recalled(const LogRecall& recall);
+
+    StudySession& session;
+    StudyLog& log;
+    QElapsedTimer shown; // since the question on display was shown
+    // The loaded file's fingerprint, taken at load.
+    int lines = 0;
+    qint64 total = 0;
+};

@@ -1,0 +1,317 @@
+#include "store/StudyLog.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QVariant>
+#include <array>
+
+namespace {
+
+constexpr std::array AllKinds{
+    LogKind::Right, LogKind::Wrong, LogKind::Remembered, LogKind::NotYet, LogKind::GiveUp,
+    LogKind::Undo,  LogKind::Clear, LogKind::Mix,        LogKind::Save,   LogKind::Discard};
+
+// The tables, as the schema of StudyLogVersion. Each statement is safe to run
+// on a log that has them already.
+const char* const Schema[] = {
+    "CREATE TABLE IF NOT EXISTS events ("
+    " id INTEGER PRIMARY KEY,"
+    " at INTEGER NOT NULL,"      // milliseconds since the epoch, UTC
+    " file TEXT NOT NULL,"       // the question file's path
+    " lines INTEGER NOT NULL,"   // its fingerprint: question count
+    " total INTEGER NOT NULL,"   // and total length
+    " line INTEGER NOT NULL,"    // the question's line, 0 for the whole file
+    " text TEXT NOT NULL,"       // the question's line
+    " mode INTEGER NOT NULL,"    // the operation mode
+    " kind TEXT NOT NULL,"       // what happened
+    " seconds REAL NOT NULL,"    // from the question's showing
+    " correct INTEGER NOT NULL," // the counters after the event
+    " wrong INTEGER NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS events_by_file ON events(file, id)",
+    // The last save of a file is looked up at every load.
+    "CREATE INDEX IF NOT EXISTS events_ends ON events(file, id)"
+    " WHERE kind IN ('save', 'discard', 'clear')",
+};
+
+} // namespace
+
+bool Counts(LogKind kind)
+{
+    return kind == LogKind::Right || kind == LogKind::Wrong || kind == LogKind::Remembered ||
+           kind == LogKind::NotYet || kind == LogKind::Undo;
+}
+
+QString KindName(LogKind kind)
+{
+    switch (kind) {
+    case LogKind::Right:
+        return QStringLiteral("right");
+    case LogKind::Wrong:
+        return QStringLiteral("wrong");
+    case LogKind::Remembered:
+        return QStringLiteral("remembered");
+    case LogKind::NotYet:
+        return QStringLiteral("notyet");
+    case LogKind::GiveUp:
+        return QStringLiteral("giveup");
+    case LogKind::Undo:
+        return QStringLiteral("undo");
+    case LogKind::Clear:
+        return QStringLiteral("clear");
+    case LogKind::Mix:
+        return QStringLiteral("mix");
+    case LogKind::Save:
+        return QStringLiteral("save");
+    case LogKind::Discard:
+        return QStringLiteral("discard");
+    }
+    return {};
+}
+
+std::optional<LogKind> KindNamed(QStringView name)
+{
+    for (const LogKind k : AllKinds) {
+        if (name == KindName(k))
+            return k;
+    }
+    return std::nullopt;
+}
+
+// Owns the connection, on the log's thread.
+class StudyLogWriter : public QObject
+{
+public:
+    StudyLogWriter(StudyLog& log, QString logPath) : owner(log), path(std::move(logPath)) {}
+    ~StudyLogWriter() override { Close(); }
+
+    void Open()
+    {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+            emit owner.unavailable(QStringLiteral("SQLiteがないため学習記録は残りません。"));
+            return;
+        }
+        if (Connect() && Healthy() && Prepare())
+            return;
+        Close();
+        // A log that is there but does not read well is kept aside for whoever
+        // wants it, and a new one begun.
+        if (QFileInfo::exists(path)) {
+            const QString aside =
+                QFileInfo(path).absolutePath() + QStringLiteral("/study-damaged-") +
+                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                QStringLiteral(".sqlite");
+            if (QFile::rename(path, aside)) {
+                for (const char* suffix : {"-wal", "-shm"})
+                    QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+                if (Connect() && Healthy() && Prepare()) {
+                    emit owner.damaged(aside);
+                    return;
+                }
+                Close();
+            }
+        }
+        emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+    }
+
+    // Writes every row queued so far, in one transaction.
+    void Drain()
+    {
+        const std::vector<LogEvent> rows = owner.TakePending();
+        if (!open || rows.empty())
+            return;
+        QSqlDatabase d = db();
+        d.transaction();
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("INSERT INTO events (at, file, lines, total, line, text, mode, "
+                                 "kind, seconds, correct, wrong) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const LogEvent& e : rows) {
+            q.bindValue(0, e.at);
+            q.bindValue(1, e.file);
+            q.bindValue(2, e.lines);
+            q.bindValue(3, e.total);
+            q.bindValue(4, e.line);
+            q.bindValue(5, e.text);
+            q.bindValue(6, e.mode);
+            q.bindValue(7, KindName(e.kind));
+            q.bindValue(8, e.seconds);
+            q.bindValue(9, e.correct);
+            q.bindValue(10, e.wrong);
+            q.exec();
+        }
+        d.commit();
+    }
+
+    void Recall(const QString& file, int lines, qint64 total)
+    {
+        Drain();
+        LogRecall recall;
+        recall.file = file;
+        if (open) {
+            ReadUnsaved(file, recall.unsaved);
+            if (lines > 0)
+                ReadTexts(file, lines, total, recall.texts);
+        }
+        emit owner.recalled(recall);
+    }
+
+private:
+    QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
+
+    void ReadUnsaved(const QString& file, std::vector<LogEvent>& events)
+    {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT at, lines, total, line, text, mode, kind, seconds, correct, wrong "
+            "FROM events WHERE file = :file AND id > COALESCE((SELECT MAX(id) FROM events "
+            "WHERE file = :file AND kind IN ('save', 'discard', 'clear')), 0) "
+            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
+        q.bindValue(QStringLiteral(":file"), file);
+        if (!q.exec())
+            return;
+        while (q.next()) {
+            const auto kind = KindNamed(q.value(6).toString());
+            if (!kind)
+                continue;
+            LogEvent e;
+            e.file = file;
+            e.at = q.value(0).toLongLong();
+            e.lines = q.value(1).toInt();
+            e.total = q.value(2).toLongLong();
+            e.line = q.value(3).toInt();
+            e.text = q.value(4).toString();
+            e.mode = q.value(5).toInt();
+            e.kind = *kind;
+            e.seconds = q.value(7).toDouble();
+            e.correct = q.value(8).toInt();
+            e.wrong = q.value(9).toInt();
+            events.push_back(std::move(e));
+        }
+    }
+
+    void ReadTexts(const QString& file, int lines, qint64 total, QHash<int, QString>& texts)
+    {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT line, text FROM events WHERE file = ? AND lines = ? "
+                                 "AND total = ? AND line > 0 ORDER BY id"));
+        q.addBindValue(file);
+        q.addBindValue(lines);
+        q.addBindValue(total);
+        if (!q.exec())
+            return;
+        // The newest text of a line is the one its file had last.
+        while (q.next())
+            texts.insert(q.value(0).toInt(), q.value(1).toString());
+    }
+
+    bool Connect()
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(path);
+        open = d.open();
+        return open;
+    }
+
+    bool Healthy()
+    {
+        QSqlQuery q(db());
+        return q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+               q.value(0).toString() == QLatin1String("ok");
+    }
+
+    bool Prepare()
+    {
+        QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
+            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+            !q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return false;
+        const int version = q.value(0).toInt();
+        // A log written by a newer program is not ours to change.
+        if (version > StudyLogVersion)
+            return false;
+        for (const char* statement : Schema) {
+            if (!q.exec(QString::fromLatin1(statement)))
+                return false;
+        }
+        return q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion));
+    }
+
+    void Close()
+    {
+        if (QSqlDatabase::contains(name)) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+        open = false;
+    }
+
+    StudyLog& owner;
+    QString path;
+    QString name = QUuid::createUuid().toString();
+    bool open = false;
+};
+
+StudyLog::StudyLog(const QString& logPath, QObject* parent) : QObject(parent), path(logPath)
+{
+    qRegisterMetaType<LogRecall>();
+    writer = new StudyLogWriter(*this, path);
+    writer->moveToThread(&thread);
+    connect(&thread, &QThread::finished, writer, &QObject::deleteLater);
+    thread.setObjectName(QStringLiteral("study log"));
+    thread.start();
+}
+
+StudyLog::~StudyLog()
+{
+    Flush();
+    thread.quit();
+    thread.wait();
+}
+
+void StudyLog::Open()
+{
+    QMetaObject::invokeMethod(
+        writer, [w = writer] { w->Open(); }, Qt::QueuedConnection);
+}
+
+void StudyLog::Append(const LogEvent& event)
+{
+    bool first = false;
+    {
+        QMutexLocker lock(&pendingLock);
+        first = pending.empty();
+        pending.push_back(event);
+    }
+    // One wake-up for the rows that come together.
+    if (first)
+        QMetaObject::invokeMethod(
+            writer, [w = writer] { w->Drain(); }, Qt::QueuedConnection);
+}
+
+std::vector<LogEvent> StudyLog::TakePending()
+{
+    QMutexLocker lock(&pendingLock);
+    return std::exchange(pending, {});
+}
+
+void StudyLog::Recall(const QString& file, int lines, qint64 total)
+{
+    QMetaObject::invokeMethod(
+        writer, [w = writer, file, lines, total] { w->Recall(file, lines, total); },
+        Qt::QueuedConnection);
+}
+
+void StudyLog::Flush()
+{
+    QMetaObject::invokeMethod(
+        writer, [w = writer] { w->Drain(); }, Qt::BlockingQueuedConnection);
+}

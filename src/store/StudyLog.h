@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+#include <optional>
+#include <vector>
+
+// What happened, in the study log.
+enum class LogKind
+{
+    Right,      // a word-button answer judged right
+    Wrong,      // judged wrong
+    Remembered, // a card graded 覚えた
+    NotYet,     // a card graded まだ
+    GiveUp,
+    Undo,    // the last verdict taken back
+    Clear,   // 履歴のクリア: the file's counters zeroed and saved
+    Mix,     // 混ぜる
+    Save,    // the file's history written to english.ini
+    Discard, // 保存しない at the frame's close: the answers since the save are dropped
+};
+
+// Whether an event changed a question's counters.
+bool Counts(LogKind kind);
+// The name a kind is stored under, and back; nothing for a name no kind has.
+QString KindName(LogKind kind);
+std::optional<LogKind> KindNamed(QStringView name);
+
+// One row of the study log. The counters are the question's after the event,
+// so putting an event back sets them, and doing it twice changes nothing.
+struct LogEvent
+{
+    qint64 at = 0; // milliseconds since the epoch, UTC
+    QString file;  // the question file's path
+    int lines = 0; // the file's fingerprint: its question count and total length
+    qint64 total = 0;
+    int line = 0; // the question's line in the file; 0 for the whole file
+    QString text; // the question's line
+    int mode = 0; // the operation mode
+    LogKind kind = LogKind::Right;
+    double seconds = 0; // from the question's showing to the event
+    int correct = 0;
+    int wrong = 0;
+};
+
+// What the log knows of a question file when it is loaded.
+struct LogRecall
+{
+    QString file;
+    // The counting events since the file's last save, 保存しない or clear, in
+    // order: answers a run that ended without saving gave.
+    std::vector<LogEvent> unsaved;
+    // For the fingerprint asked about (an earlier version of the file), the
+    // text of each line the log saw then, by line.
+    QHash<int, QString> texts;
+};
+
+class StudyLogWriter;
+
+// The study log: every counted event, one row each, in an SQLite database
+// beside english.ini. Rows are written on a thread of its own in the order they
+// came, those queued together in one transaction (WAL, synchronous=FULL), so
+// the window never waits and a row written survives a kill or a power cut.
+// english.ini never depends on it: a log that cannot be opened costs nothing
+// but itself.
+class StudyLog : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit StudyLog(const QString& path, QObject* parent = nullptr);
+    // Writes what is queued, then closes.
+    ~StudyLog() override;
+
+    // Opens the log on its thread: a damaged one is moved aside and a new one
+    // begun (damaged), a missing driver or an unwritable folder leave the log
+    // off (unavailable).
+    void Open();
+    // Queues one row.
+    void Append(const LogEvent& event);
+    // Asks what the log knows of file (recalled): its unsaved answers, and
+    // the texts of its lines under the fingerprint lines/total when one is
+    // given. Answered even when the log is off, with nothing in it.
+    void Recall(const QString& file, int lines = 0, qint64 total = 0);
+    // Returns once every row queued so far is written.
+    void Flush();
+
+    const QString& Path() const { return path; }
+
+signals:
+    void damaged(const QString& movedTo);
+    void unavailable(const QString& why);
+    void recalled(const LogRecall& recall);
+
+private:
+    friend class StudyLogWriter;
+    // Rows waiting for the writer, taken by it in one piece.
+    std::vector<LogEvent> TakePending();
+
+    QString path;
+    QThread thread;
+    StudyLogWriter* writer = nullptr;
+    QMutex pendingLock;
+    std::vector<LogEvent> pending;
+};
+
+// The log's schema version, kept in PRAGMA user_version.
+inline constexpr int StudyLogVersion = 1;
