@@ -2,6 +2,7 @@
 
 #include "quiz/Module1.h"
 #include "store/IniFile.h"
+#include "store/StudyLog.h"
 #include "store/TextFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
@@ -310,6 +311,10 @@ struct Program
     DialogSeam* seam = nullptr;
     std::unique_ptr<Module1> state;
     std::unique_ptr<frmMain> window;
+    // With logged set, each start opens the study log beside english.ini
+    // anew, as a new run of the program does.
+    bool logged = false;
+    std::unique_ptr<StudyLog> log;
 
     Program()
     {
@@ -318,6 +323,7 @@ struct Program
 
     QString path(const QString& name) const { return dir.filePath(name); }
     QString ini() const { return path("english.ini"); }
+    QString logPath() const { return path("study.sqlite"); }
 
     void writeIni(const QStringList& lines) { WriteBytes(ini(), CrLf(lines)); }
     QString writeQuestions(const QString& name, const QStringList& lines)
@@ -330,12 +336,27 @@ struct Program
     frmMain& start()
     {
         window.reset();
+        log.reset();
         state = std::make_unique<Module1>();
         state->Ini = IniFile(ini());
         state->Ini.KeepBackupsIn(path("backup"));
         window = std::make_unique<frmMain>(*state, *store, seam ? *seam : dialogs);
+        if (logged) {
+            log = std::make_unique<StudyLog>(logPath());
+            window->KeepStudyLog(*log);
+        }
         window->Load();
+        settle();
         return *window;
+    }
+    // Waits until the study log has written every row and answered what it
+    // was asked.
+    void settle()
+    {
+        if (!log)
+            return;
+        log->Flush();
+        QCoreApplication::processEvents();
     }
     Module1& m() { return *state; }
     frmMain& w() { return *window; }

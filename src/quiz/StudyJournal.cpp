@@ -25,32 +25,42 @@ void SetCounters(QuestionRecord& r, int correct, int wrong)
 
 } // namespace
 
-int ReplayEvents(Module1& m, const std::vector<LogEvent>& events)
+Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events)
 {
     if (!m.HasHistory())
-        return 0;
+        return {};
     const auto [lines, total] = Fingerprint(m);
-    std::unordered_map<int, QuestionRecord*> byLine;
+    // Each record's counters before the first event put back, by line.
+    std::unordered_map<int, std::pair<QuestionRecord*, int>> byLine;
     for (QuestionRecord& r : m.QuestionTable()) {
         if (r.LineNo > 0)
-            byLine[r.LineNo] = &r;
+            byLine[r.LineNo] = {&r, r.CorrectCount + r.WrongCount};
     }
-    int answers = 0;
+    std::vector<int> changed;
     for (const LogEvent& e : events) {
         if (!Counts(e.kind) || e.file != m.LoadedQuestionFile || e.lines != lines ||
             e.total != total)
             continue;
         const auto found = byLine.find(e.line);
-        if (found == byLine.end() || found->second->Text != e.text)
+        if (found == byLine.end() || found->second.first->Text != e.text)
             continue;
-        QuestionRecord& r = *found->second;
+        QuestionRecord& r = *found->second.first;
         // An event english.ini holds already changes nothing.
         if (r.CorrectCount == e.correct && r.WrongCount == e.wrong)
             continue;
         SetCounters(r, e.correct, e.wrong);
-        ++answers;
+        changed.push_back(e.line);
     }
-    return answers;
+    // The answers that came back, an answer taken back counting for none.
+    Replayed replayed;
+    replayed.changed = !changed.empty();
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const int line : changed) {
+        const auto& [r, before] = byLine[line];
+        replayed.answers += std::max(0, r->CorrectCount + r->WrongCount - before);
+    }
+    return replayed;
 }
 
 int CarryHistory(QuestionList& table, int count, const StaleSection& stale, const LogRecall& recall)
@@ -156,10 +166,10 @@ void StudyJournal::Recalled(const LogRecall& recall)
         kept = CarryHistory(m.QuestionTable(), m.QuestionLineCount(), m.StaleHistory, recall);
         m.StaleHistory = {};
     }
-    const int answers = ReplayEvents(m, recall.unsaved);
-    if (answers > 0 || kept > 0) {
+    const Replayed replayed = ReplayEvents(m, recall.unsaved);
+    if (replayed.changed || kept > 0) {
         session.Restored();
-        emit recovered(answers, kept);
+        emit recovered(replayed.answers, kept);
     }
 }
 

@@ -13,8 +13,13 @@ struct Module1;
 // Puts counted events back into a question table: for each event of a line
 // whose text is the record's, the record's counters become those the event
 // left. Only for a file whose fingerprint (question count, total length) is
-// the events'. Returns how many events changed a record's counters.
-int ReplayEvents(Module1& m, const std::vector<LogEvent>& events);
+// the events'.
+struct Replayed
+{
+    bool changed = false; // some counter changed
+    int answers = 0;      // how many answers came back: the counters' rise
+};
+Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events);
 
 // Carries the history of an edited file's old section over to its new table.
 // A line whose text the old file had (as the log saw it) takes that line's

@@ -96,27 +96,32 @@ public:
             emit owner.unavailable(QStringLiteral("SQLiteがないため学習記録は残りません。"));
             return;
         }
-        if (Connect() && Healthy() && Prepare())
+        if (!Connect()) {
+            Close();
+            emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
             return;
-        Close();
-        // A log that is there but does not read well is kept aside for whoever
-        // wants it, and a new one begun.
-        if (QFileInfo::exists(path)) {
-            const QString aside =
-                QFileInfo(path).absolutePath() + QStringLiteral("/study-damaged-") +
-                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                QStringLiteral(".sqlite");
-            if (QFile::rename(path, aside)) {
-                for (const char* suffix : {"-wal", "-shm"})
-                    QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
-                if (Connect() && Healthy() && Prepare()) {
-                    emit owner.damaged(aside);
-                    return;
-                }
-                Close();
+        }
+        if (!Healthy()) {
+            Close();
+            if (!MoveAside()) {
+                emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+                return;
             }
         }
-        emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+        switch (Prepare()) {
+        case Prepared::Ready:
+            if (!aside.isEmpty())
+                emit owner.damaged(aside);
+            return;
+        case Prepared::Newer:
+            Close();
+            emit owner.unavailable(QStringLiteral("学習記録が新しい版のため、記録しません。"));
+            return;
+        case Prepared::Failed:
+            Close();
+            emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+            return;
+        }
     }
 
     // Writes every row queued so far, in one transaction.
@@ -137,13 +142,15 @@ public:
             q.bindValue(2, e.lines);
             q.bindValue(3, e.total);
             q.bindValue(4, e.line);
-            q.bindValue(5, e.text);
+            // A null text would be stored as NULL.
+            q.bindValue(5, e.text.isNull() ? QStringLiteral("") : e.text);
             q.bindValue(6, e.mode);
             q.bindValue(7, KindName(e.kind));
             q.bindValue(8, e.seconds);
             q.bindValue(9, e.correct);
             q.bindValue(10, e.wrong);
-            q.exec();
+            if (!q.exec())
+                qWarning("study log: %s", qPrintable(q.lastError().text()));
         }
         d.commit();
     }
@@ -166,14 +173,23 @@ private:
 
     void ReadUnsaved(const QString& file, std::vector<LogEvent>& events)
     {
+        // The file's last save, 保存しない or clear: what came before is in
+        // english.ini, or was dropped.
+        QSqlQuery last(db());
+        last.prepare(QStringLiteral("SELECT MAX(id) FROM events WHERE file = ? AND kind IN "
+                                    "('save', 'discard', 'clear')"));
+        last.addBindValue(file);
+        if (!last.exec() || !last.next())
+            return;
+        const qint64 after = last.value(0).toLongLong();
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
             "SELECT at, lines, total, line, text, mode, kind, seconds, correct, wrong "
-            "FROM events WHERE file = :file AND id > COALESCE((SELECT MAX(id) FROM events "
-            "WHERE file = :file AND kind IN ('save', 'discard', 'clear')), 0) "
+            "FROM events WHERE file = ? AND id > ? "
             "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
-        q.bindValue(QStringLiteral(":file"), file);
+        q.addBindValue(file);
+        q.addBindValue(after);
         if (!q.exec())
             return;
         while (q.next()) {
@@ -216,8 +232,26 @@ private:
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         d.setDatabaseName(path);
-        open = d.open();
-        return open;
+        return d.open();
+    }
+
+    // A log that is there but does not read well is kept aside for whoever
+    // wants it, and a new one begun in its place.
+    bool MoveAside()
+    {
+        aside = QFileInfo(path).absolutePath() + QStringLiteral("/study-damaged-") +
+                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+                QStringLiteral(".sqlite");
+        if (!QFile::rename(path, aside)) {
+            aside.clear();
+            return false;
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+        if (Connect() && Healthy())
+            return true;
+        Close();
+        return false;
     }
 
     bool Healthy()
@@ -227,22 +261,30 @@ private:
                q.value(0).toString() == QLatin1String("ok");
     }
 
-    bool Prepare()
+    enum class Prepared
+    {
+        Ready,
+        Newer, // written by a newer program: not ours to change
+        Failed,
+    };
+    Prepared Prepare()
     {
         QSqlQuery q(db());
+        if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+            return Prepared::Failed;
+        if (q.value(0).toInt() > StudyLogVersion)
+            return Prepared::Newer;
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
-            !q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-            return false;
-        const int version = q.value(0).toInt();
-        // A log written by a newer program is not ours to change.
-        if (version > StudyLogVersion)
-            return false;
+            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            return Prepared::Failed;
         for (const char* statement : Schema) {
             if (!q.exec(QString::fromLatin1(statement)))
-                return false;
+                return Prepared::Failed;
         }
-        return q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion));
+        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion)))
+            return Prepared::Failed;
+        open = true;
+        return Prepared::Ready;
     }
 
     void Close()
@@ -257,7 +299,8 @@ private:
     StudyLog& owner;
     QString path;
     QString name = QUuid::createUuid().toString();
-    bool open = false;
+    QString aside;     // where a damaged log was moved
+    bool open = false; // ready for rows
 };
 
 StudyLog::StudyLog(const QString& logPath, QObject* parent) : QObject(parent), path(logPath)

@@ -44,12 +44,12 @@ inline const QString StudyLogDamaged =
 inline QString Recovered(int answers, int kept)
 {
     if (kept > 0 && answers > 0)
-        return QStringLiteral("変更のない%1問の履歴と回答%2件を戻しました。")
-            .arg(kept)
-            .arg(answers);
+        return QStringLiteral("変更のない%1問と回答%2件を戻しました。").arg(kept).arg(answers);
     if (kept > 0)
         return QStringLiteral("変更のない%1問の履歴を引き継ぎました。").arg(kept);
-    return QStringLiteral("前回保存されなかった回答%1件を戻しました。").arg(answers);
+    if (answers > 0)
+        return QStringLiteral("前回保存されなかった回答%1件を戻しました。").arg(answers);
+    return QStringLiteral("前回保存されなかった変更を戻しました。");
 }
 inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
 // What LabelCHK says of a refused question file; empty for any other outcome.

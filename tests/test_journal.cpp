@@ -1,0 +1,517 @@
+// The study log: a row for every counted event; the answers a run that ended
+// without saving gave come back at the next load (and not after 保存しない); a
+// damaged log is moved aside; an edited file keeps the history of its
+// unchanged lines; random runs, saves, drops and kills against a model.
+#include "TestSupport.h"
+#include "quiz/StudyJournal.h"
+#include "quiz/StudySession.h"
+#include "store/History.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+#include <csignal>
+
+namespace {
+
+// The rows of a study log, oldest first, each as the columns asked joined by
+// blanks.
+QStringList LogRows(const QString& path,
+                    const QString& columns = "kind, line, correct || '/' || wrong")
+{
+    QStringList rows;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "reader");
+        d.setDatabaseName(path);
+        d.setConnectOptions("QSQLITE_OPEN_READONLY");
+        if (d.open()) {
+            QSqlQuery q(d);
+            if (q.exec("SELECT " + columns + " FROM events ORDER BY id")) {
+                while (q.next()) {
+                    QStringList row;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        row << q.value(i).toString();
+                    rows << row.join(' ');
+                }
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase("reader");
+    return rows;
+}
+
+const QStringList Questions = {"One two.\t一", "Red blue.\t二", "I am fine.\t三"};
+
+} // namespace
+
+class TestJournal : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Program> p;
+
+    // A program with the study log on questions, started.
+    frmMain& open(const QStringList& questions = Questions, int mode = 0)
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", questions), mode));
+        return p->start();
+    }
+
+    // A run that ends without its window closing, as a killed one does: the
+    // log keeps what it was given.
+    frmMain& killAndRestart()
+    {
+        p->settle();
+        return p->start();
+    }
+
+private slots:
+    void initTestCase() { PrepareApplication(); }
+    void cleanup() { p.reset(); }
+
+    // Each kind of event is one row, with the counters it left; the row holds
+    // the file, its fingerprint, the line's text, the mode and the time.
+    void rowsForEachEvent()
+    {
+        frmMain& w = open();
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        Answer(w, true);
+        w.BNext_Click();
+        Answer(w, false);
+        w.Ui().mnuStudyUndo->trigger();
+        w.BGiveup_Click();
+        w.Mazeru_Click(); // saves, then mixes
+        QVERIFY(w.ClearHistoryOrSay(p->path("q.txt")));
+        p->settle();
+        QCOMPARE(LogRows(p->logPath()),
+                 (QStringList{"right 1 1/0", "wrong 2 0/1", "undo 2 0/0", "giveup 2 0/0",
+                              "save 0 0/0", "mix 0 0/0", "clear 0 0/0"}));
+        const QString first =
+            LogRows(p->logPath(), "file, lines, total, mode, seconds >= 0, at").first();
+        const QStringList fields = first.split(' ');
+        QCOMPARE(fields.mid(0, 5),
+                 (QStringList{p->path("q.txt"), "3",
+                              QString::number(QString(Questions.join("")).size()), "0", "1"}));
+        const qint64 at = fields.last().toLongLong();
+        QVERIFY(at >= before && at <= QDateTime::currentMSecsSinceEpoch());
+        QCOMPARE(LogRows(p->logPath(), "text").first(), Questions[0]);
+
+        // Cards graded in a postcard mode, then dropped at the frame's close.
+        frmMain& cards = open(Questions, 1);
+        cards.BStart_Click();
+        cards.View().CheckKey();
+        QTest::mouseClick(cards.Ui().BRemembered, Qt::LeftButton);
+        cards.View().CheckKey();
+        QTest::mouseClick(cards.Ui().BNotYet, Qt::LeftButton);
+        p->dialogs.saveChoices = {SaveChoice::Discard};
+        QVERIFY(cards.close());
+        p->settle();
+        QCOMPARE(LogRows(p->logPath()),
+                 (QStringList{"remembered 1 1/0", "notyet 2 0/1", "discard 0 0/0"}));
+        QCOMPARE(LogRows(p->logPath(), "mode").first(), QString("1"));
+    }
+
+    // Answers given in a run that ended without saving come back at the next
+    // load, once: the next save writes them. After 保存しない or a save,
+    // nothing comes back.
+    void answersComeBack_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("killed") << "kill" << QStringList{"2/0", "1/1", "0/0"}
+                                << "前回保存されなかった回答4件を戻しました。";
+        QTest::newRow("保存しない") << "discard" << QStringList{"0/0", "0/0", "0/0"} << "";
+        QTest::newRow("saved") << "save" << QStringList{"2/0", "1/1", "0/0"} << "";
+    }
+    void answersComeBack()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QStringList, counts);
+        QFETCH(QString, said);
+        frmMain& w = open();
+        Answer(w, true);
+        w.Ui().mnuStudyUndo->trigger();
+        Answer(w, true);
+        w.BNext_Click();
+        Answer(w, true);
+        w.BNext_Click();
+        w.BBack_Click();
+        w.BBack_Click();
+        Answer(w, true);
+        GoToLine(w, 2);
+        Answer(w, false);
+        // Answered, then taken back, then answered again: 2/0 and 1/1 in all.
+        if (ending == "discard") {
+            p->dialogs.saveChoices = {SaveChoice::Discard};
+            QVERIFY(w.close());
+        } else if (ending == "save") {
+            w.BExit_Click();
+        }
+        frmMain& again = killAndRestart();
+        QCOMPARE(CountsInMemory(p->m()), counts);
+        QCOMPARE(again.Ui().LabelCHK->text().contains("戻しました"), !said.isEmpty());
+        if (!said.isEmpty())
+            QCOMPARE(again.Ui().LabelCHK->text(), said);
+
+        // Written at the next save; later runs find them in english.ini and
+        // put back nothing more.
+        again.BExit_Click();
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), counts);
+        frmMain& third = killAndRestart();
+        QCOMPARE(CountsInMemory(p->m()), counts);
+        QVERIFY(!third.Ui().LabelCHK->text().contains("戻しました"));
+        QVERIFY(!p->m().Unsaved);
+    }
+
+    // A restored answer counts for the display mode at once: a question known
+    // in the killed run is no longer asked with the correct ones hidden.
+    void restoredAnswersDecideWhatIsAsked()
+    {
+        frmMain& w = open();
+        Answer(w, true);
+        w.BExit_Click(); // english.ini now has a history for the file
+        frmMain& second = p->start();
+        second.BNext_Click();
+        Answer(second, true); // line 2 known, never saved
+        QStringList s = QString::fromUtf8(ReadBytes(p->ini())).split("\r\n");
+        s.removeLast();
+        s[16] = " 1 "; // the display mode: hide the correct ones
+        p->writeIni(s);
+        killAndRestart();
+        QCOMPARE(p->m().EligibleCount, 1);
+        p->w().BStart_Click();
+        QCOMPARE(p->w().Ui().Quest->text(), QString("三"));
+    }
+
+    // Every text the log says in the comment line fits it whole, with the
+    // largest numbers it can hold.
+    void messagesFit()
+    {
+        frmMain& w = open();
+        for (const QString& text :
+             {Messages::Recovered(99999, 0), Messages::Recovered(0, 32766),
+              Messages::Recovered(99999, 32766), Messages::Recovered(0, 0),
+              Messages::StudyLogDamaged, QString("SQLiteがないため学習記録は残りません。"),
+              QString("学習記録を開けないため、記録しません。"),
+              QString("学習記録が新しい版のため、記録しません。")}) {
+            w.View().Say(text);
+            QVERIFY2(w.Ui().LabelCHK->fontMetrics().horizontalAdvance(text) <=
+                         w.Ui().LabelCHK->contentsRect().width(),
+                     qPrintable(text));
+        }
+    }
+
+    // A real run of the program killed with SIGKILL right after an answer:
+    // the answer is in the log without a save, and the next start shows it.
+    void killedProcess()
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions)));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(env);
+        child.start(JOURNAL_CHILD, {p->dir.path()});
+        QVERIFY(child.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += child.readAllStandardOutput()).contains("answered") ||
+                                     child.state() != QProcess::Running,
+                                 20000);
+        QVERIFY2(child.state() == QProcess::Running, child.readAllStandardError().constData());
+        // The row reaches the disk while the window goes on.
+        QTRY_COMPARE_WITH_TIMEOUT(LogRows(p->logPath()), QStringList{"right 1 1/0"}, 10000);
+        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), (QStringList{"0/0", "0/0", "0/0"}));
+
+        frmMain& w = p->start();
+        QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/0", "0/0"}));
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("前回保存されなかった回答1件を戻しました。"));
+    }
+
+    // A log that does not read as a database is moved aside with a message,
+    // and a new one takes the rows; one that cannot be written leaves the
+    // window studying as before, and says so.
+    void damagedLog_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("garbage") << QByteArray("not a database\n").repeated(300);
+        QByteArray header("SQLite format 3");
+        header.append('\0');
+        QTest::newRow("cut after its header") << header + QByteArray(84, '\xff');
+    }
+    void damagedLog()
+    {
+        QFETCH(QByteArray, bytes);
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions)));
+        WriteBytes(p->logPath(), bytes);
+        frmMain& w = p->start();
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("学習記録が壊れていたため、新しく始めました。"));
+        const QStringList aside = QDir(p->dir.path()).entryList({"study-damaged-*.sqlite"});
+        QCOMPARE(aside.size(), 1);
+        QCOMPARE(ReadBytes(p->path(aside.first())), bytes);
+        Answer(w, true);
+        p->settle();
+        QCOMPARE(LogRows(p->logPath()), QStringList{"right 1 1/0"});
+    }
+    void unusableLog()
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions)));
+        // A log written by a newer program is left as it is.
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "newer");
+            d.setDatabaseName(p->logPath());
+            QVERIFY(d.open());
+            QSqlQuery(d).exec("PRAGMA user_version = 99");
+        }
+        QSqlDatabase::removeDatabase("newer");
+        const QByteArray newer = ReadBytes(p->logPath());
+        frmMain& w = p->start();
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("学習記録が新しい版のため、記録しません。"));
+        Answer(w, true);
+        w.BExit_Click();
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), (QStringList{"1/0", "0/0", "0/0"}));
+        QCOMPARE(ReadBytes(p->logPath()), newer);
+
+        // A folder where the log would be cannot be opened as one.
+        QFile::remove(p->logPath());
+        QVERIFY(QDir().mkdir(p->logPath()));
+        QVERIFY(QDir().mkdir(p->logPath() + "/keep"));
+        frmMain& again = p->start();
+        QVERIFY(again.Ui().LabelCHK->text().endsWith("記録しません。"));
+        Answer(again, false);
+        QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/1", "0/0", "0/0"}));
+        QVERIFY(QFileInfo::exists(p->logPath() + "/keep"));
+    }
+
+    // An edited file keeps exactly the counters of the lines that did not
+    // change: by the texts the log saw, or, where it saw none, by line for the
+    // lines before the first that differs.
+    void editedFile_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("records"); // the old section's counters
+        QTest::addColumn<QList<int>>("seen");     // lines whose text the log saw
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<int>("kept");
+        const QStringList abc = {"A a.\t一", "Bb bb.\t二", "Ccc ccc.\t三"};
+        const QStringList history = {"1/0", "0/2", "3/1"};
+        const QList<int> all = {1, 2, 3};
+        QTest::newRow("appended, seen") << abc << history << all << (abc + QStringList{"D.\t四"})
+                                        << QStringList{"1/0", "0/2", "3/1", "0/0"} << 3;
+        QTest::newRow("appended, never seen")
+            << abc << history << QList<int>{} << (abc + QStringList{"D.\t四"})
+            << QStringList{"1/0", "0/2", "3/1", "0/0"} << 3;
+        const QStringList inserted = {abc[0], "Xxxxxxxx.\t挿", abc[1], abc[2]};
+        QTest::newRow("inserted, seen")
+            << abc << history << all << inserted << QStringList{"1/0", "0/0", "0/2", "3/1"} << 3;
+        QTest::newRow("inserted, never seen") << abc << history << QList<int>{} << inserted
+                                              << QStringList{"1/0", "0/0", "0/0", "0/0"} << 1;
+        QTest::newRow("inserted, one line seen") << abc << history << QList<int>{3} << inserted
+                                                 << QStringList{"1/0", "0/0", "0/0", "3/1"} << 2;
+        QTest::newRow("changed, seen")
+            << abc << history << all << QStringList{abc[0], "Bb bb b.\t二", abc[2]}
+            << QStringList{"1/0", "0/0", "3/1"} << 2;
+        QTest::newRow("changed, longer, never seen")
+            << abc << history << QList<int>{} << QStringList{abc[0], "Bb bb bb.\t二", abc[2]}
+            << QStringList{"1/0", "0/0", "0/0"} << 1;
+        QTest::newRow("removed, seen") << abc << history << all << QStringList{abc[0], abc[2]}
+                                       << QStringList{"1/0", "3/1"} << 2;
+        QTest::newRow("moved, seen")
+            << abc << history << all << QStringList{abc[2], abc[0], abc[1], "E.\t五"}
+            << QStringList{"3/1", "1/0", "0/2", "0/0"} << 3;
+        QTest::newRow("twice the same line, in order")
+            << QStringList{abc[0], abc[0], abc[1]} << history << all
+            << QStringList{abc[1], abc[0], abc[0], abc[2]}
+            << QStringList{"3/1", "1/0", "0/2", "0/0"} << 3;
+    }
+    void editedFile()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, records);
+        QFETCH(QList<int>, seen);
+        QFETCH(QStringList, after);
+        QFETCH(QStringList, counts);
+        QFETCH(int, kept);
+        // The old section, as english.ini keeps it.
+        const TextLines oldLines = LinesOf(before);
+        QuestionList oldTable;
+        BuildQuestionRecords(oldLines, int(before.size()), oldTable);
+        QStringList recordLines;
+        for (int i = 0; i < before.size(); ++i) {
+            const QuestionRecord& r = oldTable[size_t(i + 1)];
+            recordLines << QString("%1 %2 %3 0 %4 %5")
+                               .arg(r.LineNo)
+                               .arg(r.Number)
+                               .arg(r.Length)
+                               .arg(records[i].section('/', 0, 0))
+                               .arg(records[i].section('/', 1, 1));
+        }
+        const int questions = CountQuestions(oldTable, int(before.size()));
+        const int total = SumQuestionLengths(oldTable, int(before.size()));
+        const TextLines ini =
+            LinesOf(SettingsFor("/q/a.txt") + Section("/q/a.txt", recordLines, questions, total));
+
+        const TextLines newLines = LinesOf(after);
+        QuestionList table;
+        BuildQuestionRecords(newLines, int(after.size()), table);
+        StaleSection stale;
+        QVERIFY(MergeHistory(ini, int(ini.size() - 1), "/q/a.txt", table, int(after.size()),
+                             nullptr, &stale));
+        QCOMPARE(stale.questions, questions);
+        QCOMPARE(int(stale.records.size()), before.size());
+        LogRecall recall;
+        for (const int line : seen)
+            recall.texts.insert(line, before[line - 1]);
+        QCOMPARE(CarryHistory(table, int(after.size()), stale, recall), kept);
+        QStringList got;
+        for (int i = 1; i <= after.size(); ++i)
+            got << QString("%1/%2")
+                       .arg(table[size_t(i)].CorrectCount)
+                       .arg(table[size_t(i)].WrongCount);
+        QCOMPARE(got, counts);
+
+        // A file that was not edited leaves nothing stale.
+        QuestionList same;
+        BuildQuestionRecords(oldLines, int(before.size()), same);
+        QVERIFY(MergeHistory(ini, int(ini.size() - 1), "/q/a.txt", same, int(before.size()),
+                             nullptr, &stale));
+        QVERIFY(stale.Empty());
+    }
+
+    // The whole way: answers in one run, saved; the file edited by hand; the
+    // next start keeps the unchanged lines' counts (and answers given to the
+    // old file that were never saved), says so, and the next save writes them
+    // under the new fingerprint.
+    void editedFileBetweenRuns()
+    {
+        frmMain& w = open();
+        Answer(w, true);
+        w.BNext_Click();
+        Answer(w, false);
+        w.BExit_Click();
+        frmMain& second = p->start();
+        GoToLine(second, 3);
+        Answer(second, true); // never saved
+        p->settle();
+        p->writeQuestions("q.txt",
+                          {Questions[0], "A new line here.\t新", Questions[1], Questions[2]});
+        frmMain& third = killAndRestart();
+        QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/0", "0/1", "1/0"}));
+        QCOMPARE(third.Ui().LabelCHK->text(), QString("変更のない3問の履歴を引き継ぎました。"));
+        third.BExit_Click();
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")),
+                 (QStringList{"1/0", "0/0", "0/1", "1/0"}));
+        // The backup holds the old section.
+        QVERIFY(!QDir(p->path("backup")).entryList(QDir::Files).isEmpty());
+    }
+
+    // Random runs of answers, undos, saves, mixes, clears, drops (保存しない) and
+    // kills: after every restart the counts are those the model says: a kill
+    // keeps every answer, a drop keeps what was last saved.
+    void randomRunsAgainstAModel()
+    {
+        QTemporaryDir dir;
+        const QString q = dir.filePath("q.txt");
+        QStringList lines;
+        for (int i = 1; i <= 6; ++i)
+            lines << QString("Sentence number %1.\t文%1").arg(i);
+        WriteBytes(q, CrLf(lines));
+        WriteBytes(dir.filePath("english.ini"), CrLf(SettingsFor(q)));
+        for (quint32 seed = 1; seed <= 12; ++seed) {
+            QFile::remove(dir.filePath("study.sqlite"));
+            WriteBytes(dir.filePath("english.ini"), CrLf(SettingsFor(q)));
+            QRandomGenerator random(seed);
+            QStringList saved(6, "0/0");
+            QStringList live = saved;
+            std::unique_ptr<StudyLog> log;
+            std::unique_ptr<Module1> m;
+            std::unique_ptr<StudySession> session;
+            std::unique_ptr<StudyJournal> journal;
+            const auto startRun = [&] {
+                journal.reset();
+                session.reset();
+                log.reset();
+                m = std::make_unique<Module1>();
+                m->Ini = IniFile(dir.filePath("english.ini"));
+                m->Ini.Read();
+                log = std::make_unique<StudyLog>(dir.filePath("study.sqlite"));
+                session = std::make_unique<StudySession>(*m);
+                journal = std::make_unique<StudyJournal>(*session, *log);
+                session->Take(PrepareQuestionFile(m->Ini, m->Settings.DisplayMode, q));
+                log->Flush();
+                QCoreApplication::processEvents();
+                m->CurrentIndex = 1;
+            };
+            const auto save = [&] {
+                QCOMPARE(m->Ini.SaveHistory(q, m->QuestionTable(), m->QuestionLineCount()),
+                         IniResult::Done);
+                session->Saved();
+                saved = CountsInMemory(*m);
+            };
+            startRun();
+            QString trail;
+            for (int step = 0; step < 40; ++step) {
+                const int action = random.bounded(100);
+                if (action < 45) {
+                    m->CurrentIndex = 1 + random.bounded(6);
+                    const bool right = random.bounded(2) == 0;
+                    session->Judge(right ? EnglishPart(m->Current().Text) : QString("x"));
+                    trail += right ? "R" : "W";
+                } else if (action < 55) {
+                    session->Undo();
+                    trail += "U";
+                } else if (action < 65) {
+                    save();
+                    trail += "S";
+                } else if (action < 70) {
+                    save();
+                    session->Mix();
+                    trail += "M";
+                } else if (action < 73) {
+                    QCOMPARE(m->Ini.ClearHistory(q, m->QuestionTable(), m->QuestionLineCount()),
+                             IniResult::Done);
+                    session->Cleared();
+                    saved = CountsInMemory(*m);
+                    trail += "C";
+                } else if (action < 85) {
+                    session->Discarded();
+                    live = saved;
+                    startRun();
+                    trail += "D";
+                } else {
+                    live = CountsInMemory(*m);
+                    log->Flush();
+                    startRun();
+                    trail += "K";
+                }
+                if (trail.back() == 'D' || trail.back() == 'K')
+                    QVERIFY2(CountsInMemory(*m) == live,
+                             qPrintable(QString("seed %1: %2 gives %3, "
+                                                "the model %4")
+                                            .arg(seed)
+                                            .arg(trail)
+                                            .arg(CountsInMemory(*m).join(' '))
+                                            .arg(live.join(' '))));
+            }
+            journal.reset();
+            session.reset();
+        }
+    }
+};
+
+QTEST_MAIN(TestJournal)
+#include "test_journal.moc"
