@@ -3,9 +3,12 @@
 // same work. Prints one table; judges nothing.
 #include "quiz/Module1.h"
 #include "quiz/Selection.h"
+#include "quiz/StudyJournal.h"
+#include "quiz/StudySession.h"
 #include "store/History.h"
 #include "store/IniFile.h"
 #include "store/Settings.h"
+#include "store/StudyLog.h"
 #include "store/TextFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
@@ -18,10 +21,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -524,6 +529,125 @@ int main(int argc, char* argv[])
         Row("Next/Back in word-button mode", QString::number(Moves), ms / Moves, 1000.0 / 60);
         std::printf("%-34s %8d %10.0f %10.0f %7.2fx\n", "RSS growth over the moves, KiB", Moves,
                     growth, 1024.0, growth / 1024);
+    }
+
+    if (!onlyStartup) {
+        // The study log on the largest file: what an answer costs the window's
+        // thread with the log kept beside a session without it, what the
+        // writer's transaction costs on the disk, bringing 10,000 unsaved
+        // answers back at a load, and the log's size after 100,000 events.
+        const QStringList lines = QuestionLines(32766);
+        const QString path = dir.filePath(QStringLiteral("logged.txt"));
+        Write(path, Encode(lines, false));
+        const QString ini = dir.filePath(QStringLiteral("logged.ini"));
+        Write(ini, IniFor(path, lines));
+        const QString logPath = dir.filePath(QStringLiteral("study.sqlite"));
+        auto load = [&](Module1& m, StudySession& s) {
+            m.Ini = IniFile(ini);
+            m.Ini.Read();
+            s.Take(PrepareQuestionFile(m.Ini, m.Settings.DisplayMode, path));
+            m.CurrentIndex = 1;
+        };
+        constexpr int Answers = 2000;
+        auto answer = [](Module1& m, StudySession& s, int i) {
+            m.CurrentIndex = 1 + (i * 7) % 32000;
+            if (m.HoldsRecord(m.CurrentIndex))
+                s.Judge(i % 2 ? EnglishPart(m.Current().Text) : QStringLiteral("x"));
+        };
+        double logged = 0, plain = 0, written = 0;
+        {
+            Module1 m;
+            StudySession s(m);
+            load(m, s);
+            plain = Time([&] {
+                        for (int i = 0; i < Answers; ++i)
+                            answer(m, s, i);
+                    }) /
+                    Answers;
+        }
+        {
+            StudyLog log(logPath);
+            Module1 m;
+            StudySession s(m);
+            StudyJournal journal(s, log);
+            load(m, s);
+            log.Flush();
+            QCoreApplication::processEvents();
+            logged = Time([&] {
+                         for (int i = 0; i < Answers; ++i)
+                             answer(m, s, i);
+                     }) /
+                     Answers;
+            log.Flush();
+            // One answer at a time, each waiting for its row on the disk.
+            written = Time([&] {
+                answer(m, s, 1);
+                log.Flush();
+            });
+        }
+        Row("one logged answer, window's thread", "32766", logged, plain);
+        Row("one answer's row on the disk", "32766", written, 0);
+
+        // 10,000 answers after the last save, brought back at the next load.
+        QFile::remove(logPath);
+        {
+            StudyLog log(logPath);
+            Module1 m;
+            StudySession s(m);
+            StudyJournal journal(s, log);
+            load(m, s);
+            for (int i = 0; i < 10000; ++i)
+                answer(m, s, i);
+            log.Flush();
+        }
+        double replay = 0, replayFloor = 0;
+        {
+            StudyLog log(logPath);
+            log.Open();
+            log.Flush();
+            std::vector<LogEvent> events;
+            QObject::connect(&log, &StudyLog::recalled,
+                             [&events](const LogRecall& r) { events = r.unsaved; });
+            Module1 m;
+            StudySession s(m);
+            load(m, s);
+            replay = Time([&] {
+                QSignalSpy recalled(&log, &StudyLog::recalled);
+                log.Recall(path);
+                recalled.wait(10000);
+                ReplayEvents(m, events);
+            });
+            replayFloor = Time([&] {
+                              Module1 fresh;
+                              StudySession again(fresh);
+                              load(fresh, again);
+                              ReplayEvents(fresh, events);
+                          }) -
+                          Time([&] {
+                              Module1 fresh;
+                              StudySession again(fresh);
+                              load(fresh, again);
+                          });
+            std::printf("%-34s %8zu\n", "events brought back", events.size());
+        }
+        Row("journal replay of 10,000 answers", "32766", replay, replayFloor);
+
+        // The log's size after 100,000 events, as a learner's years would leave it.
+        QFile::remove(logPath);
+        {
+            StudyLog log(logPath);
+            Module1 m;
+            StudySession s(m);
+            StudyJournal journal(s, log);
+            load(m, s);
+            for (int i = 0; i < 100000; ++i) {
+                answer(m, s, i);
+                if (i % 1000 == 999)
+                    log.Flush();
+            }
+        }
+        std::printf("%-34s %8d %10.0f\n", "log size after 100,000 events, KiB", 100000,
+                    double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
     }
 
     {

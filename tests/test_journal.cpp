@@ -93,7 +93,9 @@ private slots:
                  (QStringList{"right 1 1/0", "wrong 2 0/1", "undo 2 0/0", "giveup 2 0/0",
                               "save 0 0/0", "mix 0 0/0", "clear 0 0/0"}));
         const QString first =
-            LogRows(p->logPath(), "file, lines, total, mode, seconds >= 0, at").first();
+            LogRows(p->logPath(), "(SELECT path FROM files WHERE files.id = file), lines, total, "
+                                  "mode, seconds >= 0, at")
+                .first();
         const QStringList fields = first.split(' ');
         QCOMPARE(fields.mid(0, 5),
                  (QStringList{p->path("q.txt"), "3",

@@ -20,18 +20,21 @@ constexpr std::array AllKinds{
 // The tables, as the schema of StudyLogVersion. Each statement is safe to run
 // on a log that has them already.
 const char* const Schema[] = {
+    "CREATE TABLE IF NOT EXISTS files ("
+    " id INTEGER PRIMARY KEY,"
+    " path TEXT NOT NULL UNIQUE)", // a question file's path, as english.ini names it
     "CREATE TABLE IF NOT EXISTS events ("
     " id INTEGER PRIMARY KEY,"
-    " at INTEGER NOT NULL,"      // milliseconds since the epoch, UTC
-    " file TEXT NOT NULL,"       // the question file's path
-    " lines INTEGER NOT NULL,"   // its fingerprint: question count
-    " total INTEGER NOT NULL,"   // and total length
-    " line INTEGER NOT NULL,"    // the question's line, 0 for the whole file
-    " text TEXT NOT NULL,"       // the question's line
-    " mode INTEGER NOT NULL,"    // the operation mode
-    " kind TEXT NOT NULL,"       // what happened
-    " seconds REAL NOT NULL,"    // from the question's showing
-    " correct INTEGER NOT NULL," // the counters after the event
+    " at INTEGER NOT NULL,"                        // milliseconds since the epoch, UTC
+    " file INTEGER NOT NULL REFERENCES files(id)," // the question file
+    " lines INTEGER NOT NULL,"                     // its fingerprint: question count
+    " total INTEGER NOT NULL,"                     // and total length
+    " line INTEGER NOT NULL,"                      // the question's line, 0 for the whole file
+    " text TEXT NOT NULL,"                         // the question's line
+    " mode INTEGER NOT NULL,"                      // the operation mode
+    " kind TEXT NOT NULL,"                         // what happened
+    " seconds REAL NOT NULL,"                      // from the question's showing
+    " correct INTEGER NOT NULL,"                   // the counters after the event
     " wrong INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS events_by_file ON events(file, id)",
     // The last save of a file is looked up at every load.
@@ -137,8 +140,11 @@ public:
                                  "kind, seconds, correct, wrong) "
                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (const LogEvent& e : rows) {
+            const std::optional<qint64> file = FileId(e.file, true);
+            if (!file)
+                continue;
             q.bindValue(0, e.at);
-            q.bindValue(1, e.file);
+            q.bindValue(1, *file);
             q.bindValue(2, e.lines);
             q.bindValue(3, e.total);
             q.bindValue(4, e.line);
@@ -152,7 +158,9 @@ public:
             if (!q.exec())
                 qWarning("study log: %s", qPrintable(q.lastError().text()));
         }
-        d.commit();
+        // A file's id made in a transaction that did not land is no id.
+        if (!d.commit())
+            fileIds.clear();
     }
 
     void Recall(const QString& file, int lines, qint64 total)
@@ -171,14 +179,36 @@ public:
 private:
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 
-    void ReadUnsaved(const QString& file, std::vector<LogEvent>& events)
+    // The id of a question file's path in the log; made when asked to.
+    std::optional<qint64> FileId(const QString& file, bool make)
     {
+        if (const auto known = fileIds.constFind(file); known != fileIds.cend())
+            return *known;
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT id FROM files WHERE path = ?"));
+        q.addBindValue(file);
+        if (q.exec() && q.next())
+            return fileIds[file] = q.value(0).toLongLong();
+        if (!make)
+            return std::nullopt;
+        q.prepare(QStringLiteral("INSERT INTO files (path) VALUES (?)"));
+        q.addBindValue(file);
+        if (!q.exec())
+            return std::nullopt;
+        return fileIds[file] = q.lastInsertId().toLongLong();
+    }
+
+    void ReadUnsaved(const QString& fileName, std::vector<LogEvent>& events)
+    {
+        const std::optional<qint64> file = FileId(fileName, false);
+        if (!file)
+            return;
         // The file's last save, 保存しない or clear: what came before is in
         // english.ini, or was dropped.
         QSqlQuery last(db());
         last.prepare(QStringLiteral("SELECT MAX(id) FROM events WHERE file = ? AND kind IN "
                                     "('save', 'discard', 'clear')"));
-        last.addBindValue(file);
+        last.addBindValue(*file);
         if (!last.exec() || !last.next())
             return;
         const qint64 after = last.value(0).toLongLong();
@@ -188,7 +218,7 @@ private:
             "SELECT at, lines, total, line, text, mode, kind, seconds, correct, wrong "
             "FROM events WHERE file = ? AND id > ? "
             "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
-        q.addBindValue(file);
+        q.addBindValue(*file);
         q.addBindValue(after);
         if (!q.exec())
             return;
@@ -197,7 +227,7 @@ private:
             if (!kind)
                 continue;
             LogEvent e;
-            e.file = file;
+            e.file = fileName;
             e.at = q.value(0).toLongLong();
             e.lines = q.value(1).toInt();
             e.total = q.value(2).toLongLong();
@@ -212,13 +242,16 @@ private:
         }
     }
 
-    void ReadTexts(const QString& file, int lines, qint64 total, QHash<int, QString>& texts)
+    void ReadTexts(const QString& fileName, int lines, qint64 total, QHash<int, QString>& texts)
     {
+        const std::optional<qint64> file = FileId(fileName, false);
+        if (!file)
+            return;
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT line, text FROM events WHERE file = ? AND lines = ? "
                                  "AND total = ? AND line > 0 ORDER BY id"));
-        q.addBindValue(file);
+        q.addBindValue(*file);
         q.addBindValue(lines);
         q.addBindValue(total);
         if (!q.exec())
@@ -293,14 +326,16 @@ private:
             QSqlDatabase::database(name, false).close();
             QSqlDatabase::removeDatabase(name);
         }
+        fileIds.clear();
         open = false;
     }
 
     StudyLog& owner;
     QString path;
     QString name = QUuid::createUuid().toString();
-    QString aside;     // where a damaged log was moved
-    bool open = false; // ready for rows
+    QString aside;                  // where a damaged log was moved
+    bool open = false;              // ready for rows
+    QHash<QString, qint64> fileIds; // the files' ids, as looked up or made
 };
 
 StudyLog::StudyLog(const QString& logPath, QObject* parent) : QObject(parent), path(logPath)
