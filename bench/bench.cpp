@@ -570,6 +570,7 @@ int main(int argc, char* argv[])
             Module1 m;
             StudySession s(m);
             StudyJournal journal(s, log);
+            log.Open();
             load(m, s);
             log.Flush();
             QCoreApplication::processEvents();
@@ -585,7 +586,8 @@ int main(int argc, char* argv[])
                 log.Flush();
             });
         }
-        Row("one logged answer, window's thread", "32766", logged, plain);
+        std::printf("%-34s %8s %10.2f %10.2f %7.2fx\n", "one logged answer, window's thread, µs",
+                    "32766", logged * 1000, plain * 1000, plain > 0 ? logged / plain : 0);
         Row("one answer's row on the disk", "32766", written, 0);
 
         // 10,000 answers after the last save, brought back at the next load.
@@ -595,6 +597,7 @@ int main(int argc, char* argv[])
             Module1 m;
             StudySession s(m);
             StudyJournal journal(s, log);
+            log.Open();
             load(m, s);
             for (int i = 0; i < 10000; ++i)
                 answer(m, s, i);
@@ -639,6 +642,7 @@ int main(int argc, char* argv[])
             Module1 m;
             StudySession s(m);
             StudyJournal journal(s, log);
+            log.Open();
             load(m, s);
             for (int i = 0; i < 100000; ++i) {
                 answer(m, s, i);

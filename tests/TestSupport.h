@@ -344,6 +344,7 @@ struct Program
         if (logged) {
             log = std::make_unique<StudyLog>(logPath());
             window->KeepStudyLog(*log);
+            log->Open();
         }
         window->Load();
         settle();

@@ -19,6 +19,7 @@ int main(int argc, char* argv[])
     StudyLog log(dir + "/study.sqlite");
     frmMain w(state, store, dialogs);
     w.KeepStudyLog(log);
+    log.Open();
     w.Load();
     Answer(w, true);
     std::puts("answered");

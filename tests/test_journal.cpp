@@ -453,6 +453,7 @@ private slots:
                 log = std::make_unique<StudyLog>(dir.filePath("study.sqlite"));
                 session = std::make_unique<StudySession>(*m);
                 journal = std::make_unique<StudyJournal>(*session, *log);
+                log->Open();
                 session->Take(PrepareQuestionFile(m->Ini, m->Settings.DisplayMode, q));
                 log->Flush();
                 QCoreApplication::processEvents();

@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
+#include <functional>
 #include <future>
 
 namespace {
@@ -29,6 +30,30 @@ QString TakeOverPrompt(const QString& host)
                           "そちらで起動していなければ、ＯＫを押して続けてください。")
         .arg(host);
 }
+
+// Runs a step once a widget is first painted, so that work the first
+// question does not need stays off the way to it.
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> then) : step(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && step) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, std::exchange(step, nullptr));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> step;
+};
 
 } // namespace
 
@@ -107,6 +132,10 @@ int main(int argc, char* argv[])
     // Every answer goes into the log as it is given; answers a killed run
     // never saved come back from it once the question file is read.
     MainForm.KeepStudyLog(studyLog);
+    // The log opens on its own thread once the first question is on screen
+    // (or after two seconds, for a window that is never painted).
+    AfterFirstPaint openLog(MainForm.Ui().Quest, [&studyLog] { studyLog.Open(); });
+    QTimer::singleShot(2000, &studyLog, &StudyLog::Open);
     QObject::connect(&MainForm, &frmMain::Exited, &instance, &SingleInstance::Release);
     QObject::connect(&MainForm, &frmMain::Exited, &app, &QCoreApplication::quit);
     QObject::connect(&endSignals, &EndSignals::Received, &MainForm, &frmMain::EndBySignal);

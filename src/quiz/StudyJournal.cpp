@@ -25,40 +25,42 @@ void SetCounters(QuestionRecord& r, int correct, int wrong)
 
 } // namespace
 
-Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events)
+Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
+                      const std::vector<Counters>* atLoad)
 {
     if (!m.HasHistory())
         return {};
     const auto [lines, total] = Fingerprint(m);
-    // Each record's counters before the first event put back, by line.
-    std::unordered_map<int, std::pair<QuestionRecord*, int>> byLine;
+    std::unordered_map<int, QuestionRecord*> byLine;
     for (QuestionRecord& r : m.QuestionTable()) {
         if (r.LineNo > 0)
-            byLine[r.LineNo] = {&r, r.CorrectCount + r.WrongCount};
+            byLine[r.LineNo] = &r;
     }
-    std::vector<int> changed;
+    // The counters each line's last event left.
+    std::unordered_map<int, Counters> last;
     for (const LogEvent& e : events) {
         if (!Counts(e.kind) || e.file != m.LoadedQuestionFile || e.lines != lines ||
             e.total != total)
             continue;
         const auto found = byLine.find(e.line);
-        if (found == byLine.end() || found->second.first->Text != e.text)
-            continue;
-        QuestionRecord& r = *found->second.first;
-        // An event english.ini holds already changes nothing.
-        if (r.CorrectCount == e.correct && r.WrongCount == e.wrong)
-            continue;
-        SetCounters(r, e.correct, e.wrong);
-        changed.push_back(e.line);
+        if (found != byLine.end() && found->second->Text == e.text)
+            last[e.line] = {e.correct, e.wrong};
     }
-    // The answers that came back, an answer taken back counting for none.
     Replayed replayed;
-    replayed.changed = !changed.empty();
-    std::sort(changed.begin(), changed.end());
-    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
-    for (const int line : changed) {
-        const auto& [r, before] = byLine[line];
-        replayed.answers += std::max(0, r->CorrectCount + r->WrongCount - before);
+    for (const auto& [line, counters] : last) {
+        QuestionRecord& r = *byLine[line];
+        const size_t at = static_cast<size_t>(line);
+        const Counters loaded =
+            atLoad && at < atLoad->size() ? (*atLoad)[at] : Counters{r.CorrectCount, r.WrongCount};
+        // What english.ini held at the load is there already; answers given
+        // since stay on top.
+        const int correct = counters.correct - loaded.correct;
+        const int wrong = counters.wrong - loaded.wrong;
+        if (correct == 0 && wrong == 0)
+            continue;
+        SetCounters(r, r.CorrectCount + correct, r.WrongCount + wrong);
+        replayed.changed = true;
+        replayed.answers += std::max(0, correct + wrong);
     }
     return replayed;
 }
@@ -127,7 +129,8 @@ int CarryHistory(QuestionList& table, int count, const StaleSection& stale, cons
             continue;
         const OldLine& o = old[static_cast<size_t>(from)];
         r.Reserved = o.reserved;
-        SetCounters(r, o.correct, o.wrong);
+        // Answers given since the load stay on top.
+        SetCounters(r, r.CorrectCount + o.correct, r.WrongCount + o.wrong);
         if (o.correct > 0 || o.wrong > 0)
             ++kept;
     }
@@ -141,7 +144,6 @@ StudyJournal::StudyJournal(StudySession& studySession, StudyLog& studyLog, QObje
     connect(&session, &StudySession::questionShown, this, [this] { shown.start(); });
     connect(&session, &StudySession::loaded, this, &StudyJournal::Loaded);
     connect(&log, &StudyLog::recalled, this, &StudyJournal::Recalled);
-    log.Open();
     Loaded();
 }
 
@@ -151,6 +153,11 @@ void StudyJournal::Loaded()
     if (!m.HasHistory())
         return;
     std::tie(lines, total) = Fingerprint(m);
+    atLoad.assign(static_cast<size_t>(std::max(m.QuestionLineCount(), 0)) + 1, Counters{});
+    for (const QuestionRecord& r : m.QuestionTable()) {
+        if (r.LineNo > 0 && static_cast<size_t>(r.LineNo) < atLoad.size())
+            atLoad[static_cast<size_t>(r.LineNo)] = {r.CorrectCount, r.WrongCount};
+    }
     const StaleSection& stale = m.StaleHistory;
     log.Recall(m.LoadedQuestionFile, stale.Empty() ? 0 : stale.questions, stale.total);
 }
@@ -166,7 +173,8 @@ void StudyJournal::Recalled(const LogRecall& recall)
         kept = CarryHistory(m.QuestionTable(), m.QuestionLineCount(), m.StaleHistory, recall);
         m.StaleHistory = {};
     }
-    const Replayed replayed = ReplayEvents(m, recall.unsaved);
+    const Replayed replayed = ReplayEvents(m, recall.unsaved, &atLoad);
+    atLoad = {};
     if (replayed.changed || kept > 0) {
         session.Restored();
         emit recovered(replayed.answers, kept);

@@ -10,23 +10,34 @@
 class StudySession;
 struct Module1;
 
-// Puts counted events back into a question table: for each event of a line
-// whose text is the record's, the record's counters become those the event
-// left. Only for a file whose fingerprint (question count, total length) is
-// the events'.
+// A question's two counters.
+struct Counters
+{
+    int correct = 0;
+    int wrong = 0;
+};
+
+// Puts counted events back into a question table: each line whose text is
+// that of its events rises by what its last event left beyond the counters
+// it had at the load (atLoad, by line; the counters it has now when not
+// given), so answers given since the load stay. Only for a file whose
+// fingerprint (question count, total length) is the events'.
 struct Replayed
 {
     bool changed = false; // some counter changed
     int answers = 0;      // how many answers came back: the counters' rise
 };
-Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events);
+Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
+                      const std::vector<Counters>* atLoad = nullptr);
 
 // Carries the history of an edited file's old section over to its new table.
 // A line whose text the old file had (as the log saw it) takes that line's
 // counters wherever it stands now; a line the log never saw keeps its
 // counters when it stands before the first line that differs (by length, or
 // by a text the log saw). Answers given to the old file and never saved count
-// as its counters. Returns how many questions came away with a history.
+// as its counters. They are added to what the table holds (nothing, unless
+// answers were given since the load). Returns how many questions came away
+// with a history.
 int CarryHistory(QuestionList& table, int count, const StaleSection& stale,
                  const LogRecall& recall);
 
@@ -58,4 +69,6 @@ private:
     // The loaded file's fingerprint, taken at load.
     int lines = 0;
     qint64 total = 0;
+    // Its counters at the load, by line, until the log has answered.
+    std::vector<Counters> atLoad;
 };

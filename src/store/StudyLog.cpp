@@ -345,18 +345,25 @@ StudyLog::StudyLog(const QString& logPath, QObject* parent) : QObject(parent), p
     writer->moveToThread(&thread);
     connect(&thread, &QThread::finished, writer, &QObject::deleteLater);
     thread.setObjectName(QStringLiteral("study log"));
-    thread.start();
 }
 
 StudyLog::~StudyLog()
 {
     Flush();
+    if (!thread.isRunning()) {
+        delete writer;
+        return;
+    }
     thread.quit();
     thread.wait();
 }
 
 void StudyLog::Open()
 {
+    if (opened)
+        return;
+    opened = true;
+    thread.start();
     QMetaObject::invokeMethod(
         writer, [w = writer] { w->Open(); }, Qt::QueuedConnection);
 }

@@ -75,9 +75,10 @@ public:
     // Writes what is queued, then closes.
     ~StudyLog() override;
 
-    // Opens the log on its thread: a damaged one is moved aside and a new one
-    // begun (damaged), a missing driver or an unwritable folder leave the log
-    // off (unavailable).
+    // Starts the log's thread and opens the log there: a damaged one is moved
+    // aside and a new one begun (damaged), a missing driver or an unwritable
+    // folder leave the log off (unavailable). Rows and questions given before
+    // wait for it. Once only; start-up calls it after the window is painted.
     void Open();
     // Queues one row.
     void Append(const LogEvent& event);
@@ -85,7 +86,8 @@ public:
     // the texts of its lines under the fingerprint lines/total when one is
     // given. Answered even when the log is off, with nothing in it.
     void Recall(const QString& file, int lines = 0, qint64 total = 0);
-    // Returns once every row queued so far is written.
+    // Returns once every row queued so far is written (opening the log when
+    // rows wait and it was not opened).
     void Flush();
 
     const QString& Path() const { return path; }
@@ -103,6 +105,7 @@ private:
     QString path;
     QThread thread;
     StudyLogWriter* writer = nullptr;
+    bool opened = false;
     QMutex pendingLock;
     std::vector<LogEvent> pending;
 };
