@@ -196,6 +196,17 @@ public:
         return *lastSaveChoice;
     }
     void Inform(QWidget*, const QString&, const QString& text) override { told << text; }
+    std::deque<std::optional<int>> numbers;
+    std::optional<int> AskNumber(QWidget*, const QString& title, const QString&, int, int,
+                                 int) override
+    {
+        asked << title;
+        if (numbers.empty())
+            return std::nullopt;
+        auto n = numbers.front();
+        numbers.pop_front();
+        return n;
+    }
 };
 
 // The first word button showing word, unused ones first; null when none does.

@@ -292,7 +292,8 @@ private slots:
         QVERIFY(QDir().mkdir(p->logPath()));
         QVERIFY(QDir().mkdir(p->logPath() + "/keep"));
         frmMain& again = p->start();
-        QVERIFY(again.Ui().LabelCHK->text().endsWith("記録しません。"));
+        QVERIFY2(again.Ui().LabelCHK->text().endsWith("記録しません。"),
+                 qPrintable(again.Ui().LabelCHK->text()));
         Answer(again, false);
         QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/1", "0/0", "0/0"}));
         QVERIFY(QFileInfo::exists(p->logPath() + "/keep"));

@@ -43,6 +43,8 @@ QString Name(MoveResult r)
         return "first";
     case MoveResult::NoneBefore:
         return "nonebefore";
+    case MoveResult::ReviewDone:
+        return "reviewdone";
     }
     return {};
 }

@@ -36,6 +36,7 @@ enum class MoveResult
     Exhausted,       // Next: as many questions asked as are eligible
     AtFirst,         // Back: on the first question
     NoneBefore,      // Back: nothing eligible before; positions restored
+    ReviewDone,      // Next: the last question of 今日の復習 was asked
 };
 
 MoveResult StartMove(Module1& m);

@@ -1,5 +1,6 @@
 #include "quiz/StudyJournal.h"
 
+#include "quiz/Clock.h"
 #include "quiz/Module1.h"
 #include "quiz/StudySession.h"
 
@@ -140,7 +141,7 @@ int CarryHistory(QuestionList& table, int count, const StaleSection& stale, cons
 StudyJournal::StudyJournal(StudySession& studySession, StudyLog& studyLog, QObject* parent)
     : QObject(parent), session(studySession), log(studyLog)
 {
-    connect(&session, &StudySession::logged, this, &StudyJournal::Log);
+    connect(&session, &StudySession::logged, this, &StudyJournal::Logged);
     connect(&session, &StudySession::questionShown, this, [this] { shown.start(); });
     connect(&session, &StudySession::loaded, this, &StudyJournal::Loaded);
     connect(&log, &StudyLog::recalled, this, &StudyJournal::Recalled);
@@ -160,6 +161,55 @@ void StudyJournal::Loaded()
     }
     const StaleSection& stale = m.StaleHistory;
     log.Recall(m.LoadedQuestionFile, stale.Empty() ? 0 : stale.questions, stale.total);
+
+    // The review schedule is read from the whole of the file's log on the
+    // log's thread; what is answered meanwhile is put on top when it is ready.
+    scheduleReady = false;
+    schedule = {};
+    sinceScan.clear();
+    const quint64 scan = ++scans;
+    auto built = std::make_shared<ReviewSchedule>();
+    auto days = std::make_shared<DayCache>();
+    log.Scan(
+        m.LoadedQuestionFile,
+        [built, days](const LogEvent& e) {
+            built->Apply(e.text, e.kind, days->Day(e.at), e.correct, e.wrong);
+        },
+        this,
+        [this, built, scan] {
+            if (scan == scans)
+                Scanned(std::move(*built));
+        });
+}
+
+void StudyJournal::Scanned(ReviewSchedule built)
+{
+    schedule = std::move(built);
+    for (const LogEvent& e : sinceScan)
+        schedule.Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
+    sinceScan.clear();
+    scheduleReady = true;
+    Seed();
+    emit scheduled();
+}
+
+void StudyJournal::Seed()
+{
+    const Module1& m = session.State();
+    if (!m.HasHistory())
+        return;
+    const qint64 now = NowMs();
+    const int today = DayOf(now);
+    const int held =
+        std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1);
+    for (int i = 1; i <= held; ++i) {
+        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(i)];
+        if (r.Length <= 0 || (r.CorrectCount == 0 && r.WrongCount == 0) || schedule.Find(r.Text))
+            continue;
+        LogEvent e = Event(LogKind::Seed, i, now);
+        schedule.Apply(e.text, LogKind::Seed, today, e.correct, e.wrong);
+        log.Append(e);
+    }
 }
 
 void StudyJournal::Recalled(const LogRecall& recall)
@@ -181,13 +231,11 @@ void StudyJournal::Recalled(const LogRecall& recall)
     }
 }
 
-void StudyJournal::Log(LogKind kind, int index)
+LogEvent StudyJournal::Event(LogKind kind, int index, qint64 at) const
 {
     const Module1& m = session.State();
-    if (!m.HasHistory())
-        return;
     LogEvent e;
-    e.at = QDateTime::currentMSecsSinceEpoch();
+    e.at = at;
     e.file = m.LoadedQuestionFile;
     e.lines = lines;
     e.total = total;
@@ -199,7 +247,22 @@ void StudyJournal::Log(LogKind kind, int index)
         e.text = r.Text.toString();
         e.correct = r.CorrectCount;
         e.wrong = r.WrongCount;
-        e.seconds = shown.isValid() ? static_cast<double>(shown.elapsed()) / 1000.0 : 0.0;
     }
+    return e;
+}
+
+void StudyJournal::Logged(LogKind kind, int index)
+{
+    if (!session.State().HasHistory())
+        return;
+    LogEvent e = Event(kind, index, NowMs());
+    if (index > 0 && shown.isValid())
+        e.seconds = static_cast<double>(shown.elapsed()) / 1000.0;
     log.Append(e);
+    if (e.line == 0)
+        return;
+    if (scheduleReady)
+        schedule.Apply(e.text, kind, DayOf(e.at), e.correct, e.wrong);
+    else
+        sinceScan.push_back(std::move(e));
 }

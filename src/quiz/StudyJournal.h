@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quiz/ReviewSchedule.h"
 #include "store/History.h"
 #include "store/StudyLog.h"
 
@@ -52,16 +53,28 @@ class StudyJournal : public QObject
 public:
     StudyJournal(StudySession& session, StudyLog& log, QObject* parent = nullptr);
 
+    // The review schedule of the loaded file, once the log has been read for
+    // it; nothing before.
+    const ReviewSchedule* Schedule() const { return scheduleReady ? &schedule : nullptr; }
+    StudyLog& Log() { return log; }
+
 signals:
+    // The loaded file's review schedule is ready.
+    void scheduled();
     // What came back from the log into the counts: answers an earlier run
     // did not save, and, for a file edited since its history was written, how
     // many questions kept theirs (0 when the file was not edited).
     void recovered(int answers, int kept);
 
 private:
-    void Log(LogKind kind, int index);
+    void Logged(LogKind kind, int index);
+    // The row of an event of the record at index (0: the whole file).
+    LogEvent Event(LogKind kind, int index, qint64 at) const;
     void Loaded();
     void Recalled(const LogRecall& recall);
+    void Scanned(ReviewSchedule built);
+    // Questions with a history the log has never seen start their schedule.
+    void Seed();
 
     StudySession& session;
     StudyLog& log;
@@ -71,4 +84,10 @@ private:
     qint64 total = 0;
     // Its counters at the load, by line, until the log has answered.
     std::vector<Counters> atLoad;
+    ReviewSchedule schedule;
+    bool scheduleReady = false;
+    // Events given while the log was read for the schedule; and which read
+    // is the loaded file's.
+    std::vector<LogEvent> sinceScan;
+    quint64 scans = 0;
 };

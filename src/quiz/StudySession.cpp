@@ -9,6 +9,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
 {
     const LoadOutcome outcome = TakeQuestionFile(m, std::move(prepared));
     if (outcome == LoadOutcome::Loaded) {
+        EndReview();
         last.reset();
         emit tableReset();
         emit loaded();
@@ -18,6 +19,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
 
 void StudySession::Drop()
 {
+    EndReview();
     // Without a table the old counters are never saved under another name,
     // and there is nothing to move over.
     m.Questions = QuestionFile::Gone();
@@ -40,6 +42,7 @@ void StudySession::Shown(MoveResult result)
 
 MoveResult StudySession::Start()
 {
+    EndReview();
     const MoveResult result = StartMove(m);
     Shown(result);
     return result;
@@ -47,6 +50,16 @@ MoveResult StudySession::Start()
 
 MoveResult StudySession::Next(std::optional<int> limit)
 {
+    if (review) {
+        if (review->at + 1 >= review->queue.size()) {
+            EndReview();
+            return MoveResult::ReviewDone;
+        }
+        m.CurrentIndex = review->queue[++review->at];
+        Shown(MoveResult::Found);
+        emit reviewChanged();
+        return MoveResult::Found;
+    }
     const MoveResult result = NextMove(m, limit);
     Shown(result);
     return result;
@@ -54,6 +67,14 @@ MoveResult StudySession::Next(std::optional<int> limit)
 
 MoveResult StudySession::Back()
 {
+    if (review) {
+        if (review->at == 0)
+            return MoveResult::AtFirst;
+        m.CurrentIndex = review->queue[--review->at];
+        Shown(MoveResult::Found);
+        emit reviewChanged();
+        return MoveResult::Found;
+    }
     const MoveResult result = BackMove(m);
     Shown(result);
     return result;
@@ -147,6 +168,7 @@ std::optional<QString> StudySession::GiveUp()
 
 void StudySession::Mix()
 {
+    EndReview();
     ShuffleQuestions(m.QuestionLineCount(), m.QuestionTable());
     m.CurrentIndex = 1;
     m.CurrentNumber = 1;
@@ -182,4 +204,30 @@ void StudySession::Cleared()
     last.reset();
     emit logged(LogKind::Clear, 0);
     emit tableReset();
+}
+
+bool StudySession::StartReview(std::vector<int> queue)
+{
+    EndReview();
+    std::erase_if(queue, [this](int i) { return !m.HoldsRecord(i); });
+    if (queue.empty())
+        return false;
+    review = Review{std::move(queue), 0};
+    m.CurrentIndex = review->queue.front();
+    Shown(MoveResult::Found);
+    emit reviewChanged();
+    return true;
+}
+
+void StudySession::EndReview()
+{
+    if (!review)
+        return;
+    review.reset();
+    emit reviewChanged();
+}
+
+int StudySession::ReviewLeft() const
+{
+    return review ? static_cast<int>(review->queue.size() - review->at) : 0;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // What the window shows of the question on display, by the rules of the
 // operation mode in force.
@@ -66,6 +67,16 @@ public:
     // Mixes the order of the questions and goes back to the first.
     void Mix();
 
+    // 今日の復習: Next and Back go through queue (table indices) instead of
+    // the file; Start, a mix or a load leave it. Shows the first question;
+    // false when the queue is empty.
+    bool StartReview(std::vector<int> queue);
+    void EndReview();
+    bool Reviewing() const { return review.has_value(); }
+    // The questions of the review not yet gone past, the one on display
+    // included.
+    int ReviewLeft() const;
+
     bool Unsaved() const { return m.Unsaved; }
     // The history as it is now was written.
     void Saved();
@@ -87,6 +98,8 @@ signals:
     void tableReset();
     // A question file was read into the table.
     void loaded();
+    // 今日の復習 began, moved or ended.
+    void reviewChanged();
     // Something the study log keeps happened to the record at index (0: to
     // the whole file).
     void logged(LogKind kind, int index);
@@ -106,4 +119,10 @@ private:
 
     Module1& m;
     std::optional<Counted> last;
+    struct Review
+    {
+        std::vector<int> queue;
+        size_t at = 0;
+    };
+    std::optional<Review> review;
 };

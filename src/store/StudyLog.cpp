@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,6 +74,8 @@ QString KindName(LogKind kind)
         return QStringLiteral("save");
     case LogKind::Discard:
         return QStringLiteral("discard");
+    case LogKind::Seed:
+        return QStringLiteral("seed");
     }
     return {};
 }
@@ -174,6 +177,63 @@ public:
                 ReadTexts(file, lines, total, recall.texts);
         }
         emit owner.recalled(recall);
+    }
+
+    void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each)
+    {
+        Drain();
+        if (!open)
+            return;
+        const std::optional<qint64> file = FileId(fileName, false);
+        if (!file)
+            return;
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT at, line, text, kind, correct, wrong FROM events "
+                                 "WHERE file = ? AND kind IN ('right', 'wrong', 'remembered', "
+                                 "'notyet', 'giveup', 'undo', 'seed') ORDER BY id"));
+        q.addBindValue(*file);
+        if (!q.exec())
+            return;
+        LogEvent e;
+        e.file = fileName;
+        while (q.next()) {
+            const auto kind = KindNamed(q.value(3).toString());
+            if (!kind)
+                continue;
+            e.at = q.value(0).toLongLong();
+            e.line = q.value(1).toInt();
+            e.text = q.value(2).toString();
+            e.kind = *kind;
+            e.correct = q.value(4).toInt();
+            e.wrong = q.value(5).toInt();
+            each(e);
+        }
+    }
+
+    std::vector<std::pair<int, int>> AnswersPerDay(int fromDay)
+    {
+        Drain();
+        std::vector<std::pair<int, int>> days;
+        if (!open)
+            return days;
+        // Days by the local offset of now: a day's answers are those of the
+        // learner's calendar day.
+        const qint64 offset = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+        // Julian day 2440588 is 1970-01-01.
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT (at + ?) / 86400000 + 2440588 AS day, COUNT(*) FROM events "
+                           "WHERE at >= ? AND kind IN ('right', 'wrong', 'remembered', 'notyet') "
+                           "GROUP BY day ORDER BY day"));
+        q.addBindValue(offset);
+        q.addBindValue((qint64(fromDay) - 2440588) * 86400000 - offset);
+        if (!q.exec())
+            return days;
+        while (q.next())
+            days.push_back({q.value(0).toInt(), q.value(1).toInt()});
+        return days;
     }
 
 private:
@@ -392,6 +452,43 @@ void StudyLog::Recall(const QString& file, int lines, qint64 total)
 {
     QMetaObject::invokeMethod(
         writer, [w = writer, file, lines, total] { w->Recall(file, lines, total); },
+        Qt::QueuedConnection);
+}
+
+void StudyLog::Scan(const QString& file, std::function<void(const LogEvent&)> each,
+                    QObject* context, std::function<void()> done)
+{
+    QMetaObject::invokeMethod(
+        writer,
+        [this, w = writer, file, each = std::move(each), context = QPointer<QObject>(context),
+         done = std::move(done)] {
+            w->Scan(file, each);
+            // Back on this object's thread, where context may have gone meanwhile.
+            QMetaObject::invokeMethod(
+                this,
+                [context, done] {
+                    if (context)
+                        done();
+                },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+}
+
+void StudyLog::AnswersPerDay(int fromDay, QObject* context,
+                             std::function<void(std::vector<std::pair<int, int>>)> done)
+{
+    QMetaObject::invokeMethod(
+        writer,
+        [this, w = writer, fromDay, context = QPointer<QObject>(context), done = std::move(done)] {
+            QMetaObject::invokeMethod(
+                this,
+                [context, done, days = w->AnswersPerDay(fromDay)] {
+                    if (context)
+                        done(days);
+                },
+                Qt::QueuedConnection);
+        },
         Qt::QueuedConnection);
 }
 

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QThread>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,7 @@ enum class LogKind
     Mix,     // 混ぜる
     Save,    // the file's history written to english.ini
     Discard, // 保存しない at the frame's close: the answers since the save are dropped
+    Seed,    // a question studied before the log knew it starts its review schedule
 };
 
 // Whether an event changed a question's counters.
@@ -86,6 +88,17 @@ public:
     // the texts of its lines under the fingerprint lines/total when one is
     // given. Answered even when the log is off, with nothing in it.
     void Recall(const QString& file, int lines = 0, qint64 total = 0);
+    // Hands every event of file that the review schedule follows (verdicts,
+    // grades, give-ups, undos and seeds), in order, to each on the log's
+    // thread, then calls done on context's thread. Rows queued before are
+    // read too. With the log off, done is called with nothing read.
+    void Scan(const QString& file, std::function<void(const LogEvent&)> each, QObject* context,
+              std::function<void()> done);
+    // The number of answers on each day (local dates as Julian day numbers)
+    // from the day fromDay on, for every file, handed to done on context's
+    // thread.
+    void AnswersPerDay(int fromDay, QObject* context,
+                       std::function<void(std::vector<std::pair<int, int>>)> done);
     // Returns once every row queued so far is written (opening the log when
     // rows wait and it was not opened).
     void Flush();

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -45,6 +46,14 @@ SaveChoice QtDialogs::AskSave(QWidget* parent, const QString& title, const QStri
 void QtDialogs::Inform(QWidget* parent, const QString& title, const QString& text)
 {
     QMessageBox::information(parent, title, text);
+}
+
+std::optional<int> QtDialogs::AskNumber(QWidget* parent, const QString& title, const QString& label,
+                                        int value, int low, int high)
+{
+    bool ok = false;
+    const int n = QInputDialog::getInt(parent, title, label, value, low, high, 1, &ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
 
 QString AllFilesFilter()

@@ -30,6 +30,10 @@ public:
     virtual SaveChoice AskSave(QWidget* parent, const QString& title, const QString& text) = 0;
     // A message with one OK button.
     virtual void Inform(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A whole number between low and high, starting from value; nothing when
+    // cancelled.
+    virtual std::optional<int> AskNumber(QWidget* parent, const QString& title,
+                                         const QString& label, int value, int low, int high) = 0;
 };
 
 // The real dialogs.
@@ -45,6 +49,8 @@ public:
     bool ConfirmOkCancel(QWidget* parent, const QString& title, const QString& text) override;
     SaveChoice AskSave(QWidget* parent, const QString& title, const QString& text) override;
     void Inform(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<int> AskNumber(QWidget* parent, const QString& title, const QString& label,
+                                 int value, int low, int high) override;
 
 private:
     QString startFolder_;

@@ -286,6 +286,10 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.mnuStudy->addSeparator();
     item(ui.mnuStudy, ui.mnuStudyProgress, "mnuStudyProgress", QStringLiteral("学習状況"),
          QKeySequence(Qt::Key_F7));
+    item(ui.mnuStudy, ui.mnuStudyReview, "mnuStudyReview", QStringLiteral("今日の復習"),
+         QKeySequence(Qt::Key_F8));
+    item(ui.mnuStudy, ui.mnuStudyNewPerDay, "mnuStudyNewPerDay",
+         QStringLiteral("1日の新しい問題数..."), QKeySequence());
 
     // A small button in the free space between Give up and the number boxes.
     ui.BSpeak = new QPushButton(QStringLiteral("読み上げ"), window.centralWidget());
@@ -316,6 +320,14 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.BNotYet->setToolTip(QStringLiteral("まだ (1)"));
     grade(ui.BRemembered, "BRemembered", QStringLiteral("覚えた"), 5040, QColor(0xC0, 0xFF, 0xC0));
     ui.BRemembered->setToolTip(QStringLiteral("覚えた (2)"));
+    // How much of 今日の復習 is left, in the free space between 前 and 読み上げ.
+    ui.ReviewLeft = new QLabel(window.centralWidget());
+    ui.ReviewLeft->setObjectName(QStringLiteral("ReviewLeft"));
+    ui.ReviewLeft->setTextFormat(Qt::PlainText);
+    ui.ReviewLeft->setGeometry(TwipsRect(3960, 6480, 1860, 375));
+    ui.ReviewLeft->setAlignment(Qt::AlignCenter);
+    ui.ReviewLeft->setFont(DesignFont(9, true));
+    ui.ReviewLeft->hide();
     // The letters typed for the current word, at the right of the status bar.
     ui.Typed = new QLabel(ui.sbStatusBar);
     ui.Typed->setObjectName(QStringLiteral("Typed"));

@@ -51,6 +51,15 @@ inline QString Recovered(int answers, int kept)
         return QStringLiteral("前回保存されなかった回答%1件を戻しました。").arg(answers);
     return QStringLiteral("前回保存されなかった変更を戻しました。");
 }
+inline const QString ReviewDone = QStringLiteral("今日の復習は終わりました。");
+// The end of 今日の復習, or a day with nothing to review, and tomorrow's load.
+inline QString ReviewOver(bool reviewed, int dueTomorrow)
+{
+    return (reviewed ? ReviewDone : QStringLiteral("今日の復習はありません。")) +
+           QStringLiteral("明日は%1問。").arg(dueTomorrow);
+}
+inline const QString ReviewPreparing = QStringLiteral("復習の準備中です。");
+inline const QString ReviewWithoutLog = QStringLiteral("学習記録がないため、復習できません。");
 inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
 // What LabelCHK says of a refused question file; empty for any other outcome.
 inline QString RefusalMessage(LoadOutcome outcome)

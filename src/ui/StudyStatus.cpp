@@ -1,6 +1,9 @@
 #include "ui/StudyStatus.h"
 
+#include "quiz/Clock.h"
+#include "quiz/StudyJournal.h"
 #include "store/History.h"
+#include "ui/StudyRecord.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -337,6 +340,13 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
     files->verticalHeader()->hide();
     files->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     tabs->addTab(files, QStringLiteral("学習したファイル"));
+    record = new StudyRecord(this);
+    tabs->addTab(record, QStringLiteral("記録"));
+    // The log is read for the 記録 tab only when it is looked at.
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tabs->widget(tab) == record)
+            ShowRecord();
+    });
 
     connect(filterText, &QLineEdit::textChanged, filter, &QuestionFilter::SetText);
     connect(filterState, &QComboBox::currentIndexChanged, this,
@@ -355,6 +365,32 @@ void StudyStatus::Refresh()
     map->Refresh();
     ShowTotals();
     ShowFiles();
+    if (tabs->currentWidget() == record)
+        ShowRecord();
+}
+
+void StudyStatus::SetJournal(StudyJournal* studyJournal)
+{
+    journal = studyJournal;
+}
+
+void StudyStatus::ScheduleChanged(const ReviewSchedule* schedule)
+{
+    if (tabs->currentWidget() == record)
+        record->SetSchedule(m, schedule, Today());
+}
+
+void StudyStatus::ShowRecord()
+{
+    const int today = Today();
+    record->SetSchedule(m, journal ? journal->Schedule() : nullptr, today);
+    if (!journal)
+        return;
+    // A year of calendar, from the Monday the first column starts on.
+    journal->Log().AnswersPerDay(today - 53 * 7, this,
+                                 [this, today](const std::vector<std::pair<int, int>>& days) {
+                                     record->SetDays(days, today);
+                                 });
 }
 
 void StudyStatus::RecordChanged(int index)

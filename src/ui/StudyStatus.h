@@ -9,6 +9,9 @@
 #include <QWidget>
 
 class QComboBox;
+class ReviewSchedule;
+class StudyJournal;
+class StudyRecord;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
@@ -124,6 +127,11 @@ public:
     void RecordChanged(int index);
     // A line shown in the status window's message row.
     void SetMessage(const QString& text);
+    // Where the 記録 tab reads the log and the review schedule from; none
+    // leaves it empty.
+    void SetJournal(StudyJournal* journal);
+    // The loaded file's review schedule was read (or is being read again).
+    void ScheduleChanged(const ReviewSchedule* schedule);
 
     QTabWidget* tabs = nullptr;
     QLabel* totals = nullptr;
@@ -135,6 +143,7 @@ public:
     QuestionFilter* filter = nullptr;
     QLabel* message = nullptr;
     QTableWidget* files = nullptr;
+    StudyRecord* record = nullptr;
 
 signals:
     // A double-click on a line of the picture or the table.
@@ -143,6 +152,9 @@ signals:
 private:
     void ShowTotals();
     void ShowFiles();
+    // Fills the 記録 tab, asking the log for the answers per day.
+    void ShowRecord();
 
     const Module1& m;
+    StudyJournal* journal = nullptr;
 };

@@ -55,6 +55,8 @@ QString MoveMessage(MoveResult result)
         return Messages::FirstQuestion;
     case MoveResult::NoneBefore:
         return Messages::NoneBefore;
+    case MoveResult::ReviewDone:
+        return Messages::ReviewDone;
     case MoveResult::Found:
         break;
     }
@@ -356,12 +358,17 @@ void StudyView::Next()
     }
     HideGiveUpAnswer();
     // A move that got as far as the scan leaves the old question's buttons behind.
-    if (result == MoveResult::PastEnd || result == MoveResult::Found)
+    if (result == MoveResult::PastEnd || result == MoveResult::Found ||
+        result == MoveResult::ReviewDone)
         RemoveWordButtons();
     if (result == MoveResult::Found)
         ShowRecord();
     else
         Say(MoveMessage(result));
+    if (result == MoveResult::ReviewDone) {
+        ShowGrades(false);
+        emit reviewFinished();
+    }
 }
 
 void StudyView::Back()
@@ -384,12 +391,26 @@ bool StudyView::GoToLine(int line)
 {
     if (!session.GoToLine(line))
         return false;
+    ShowMovedTo();
+    return true;
+}
+
+bool StudyView::Review(std::vector<int> queue)
+{
+    if (!session.StartReview(std::move(queue)))
+        return false;
+    ui.LabelCHK->clear();
+    ShowMovedTo();
+    return true;
+}
+
+void StudyView::ShowMovedTo()
+{
     HideGiveUpAnswer();
     RemoveWordButtons();
     if (const auto rules = Rules(); rules && !rules->wordButtons)
         ShowModeControls();
     ShowRecord();
-    return true;
 }
 
 void StudyView::LimitChanged()

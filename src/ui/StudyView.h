@@ -77,6 +77,9 @@ public:
     // Shows the question on line (from 1) of the file; false when the display
     // mode does not ask it.
     bool GoToLine(int line);
+    // 今日の復習 over queue (table indices): its first question is shown;
+    // false when there is none.
+    bool Review(std::vector<int> queue);
 
     void BuildWordButtons(QStringView text);
     void RemoveWordButtons();
@@ -95,7 +98,13 @@ public:
     // Says in the comment line.
     void Say(const QString& text);
 
+signals:
+    // 次 went past the last question of 今日の復習.
+    void reviewFinished();
+
 private:
+    // Shows the question the session moved to outside the designed moves.
+    void ShowMovedTo();
     std::optional<ModeRules> Rules() const;
     void ShowModeControls();
     void ShowRecord();

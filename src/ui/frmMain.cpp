@@ -1,7 +1,9 @@
 #include "ui/frmMain.h"
 
+#include "quiz/Clock.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
+#include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
 #include "ui/SpeechController.h"
 #include "ui/StudyStatus.h"
@@ -49,7 +51,13 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
 
 void frmMain::KeepStudyLog(StudyLog& log)
 {
-    auto* journal = new StudyJournal(*session, log, this);
+    journal = new StudyJournal(*session, log, this);
+    connect(journal, &StudyJournal::scheduled, this, [this] {
+        if (std::exchange(reviewAsked, false))
+            Handle([this] { Review_Click(); });
+        if (statusWindow)
+            statusWindow->ScheduleChanged(journal->Schedule());
+    });
     connect(journal, &StudyJournal::recovered, this,
             [this](int answers, int kept) { view->Say(Messages::Recovered(answers, kept)); });
     connect(&log, &StudyLog::damaged, this, [this] { view->Say(Messages::StudyLogDamaged); });
@@ -96,6 +104,12 @@ void frmMain::ConnectCommands()
     connect(ui.mnuStudyCheck, &QAction::triggered, this,
             [this] { Handle([this] { view->CheckKey(); }); });
     connect(ui.mnuStudyProgress, &QAction::triggered, this, [this] { StudyStatus_Click(); });
+    connect(ui.mnuStudyReview, &QAction::triggered, this,
+            [this] { Handle([this] { Review_Click(); }); });
+    connect(ui.mnuStudyNewPerDay, &QAction::triggered, this, [this] { NewPerDay_Click(); });
+    connect(session, &StudySession::reviewChanged, this, &frmMain::ShowReviewLeft);
+    connect(view, &StudyView::reviewFinished, this,
+            [this] { view->Say(Messages::ReviewOver(true, DueTomorrow())); });
     connect(ui.mnuStudyUndo, &QAction::triggered, this,
             [this] { Handle([this] { view->Undo(); }); });
     const QString showAnswer = QStringLiteral("Study/ShowAnswerAfterWrong");
@@ -285,10 +299,72 @@ StudyStatus* frmMain::StudyStatusWindow() const
     return statusWindow.data();
 }
 
+namespace {
+const QString NewPerDayKey = QStringLiteral("Study/NewPerDay");
+constexpr int NewPerDayDefault = 20;
+} // namespace
+
+int frmMain::NewPerDay() const
+{
+    bool ok = false;
+    const int n = store.value(NewPerDayKey, NewPerDayDefault).toInt(&ok);
+    return ok && n >= 0 && n <= MaxQuestionLines ? n : NewPerDayDefault;
+}
+
+void frmMain::NewPerDay_Click()
+{
+    if (const auto n = dialogs.AskNumber(this, QStringLiteral("今日の復習"),
+                                         QStringLiteral("1日に新しく出題する問題の数："),
+                                         NewPerDay(), 0, 1000))
+        store.setValue(NewPerDayKey, *n);
+}
+
+int frmMain::DueTomorrow() const
+{
+    const ReviewSchedule* schedule = journal ? journal->Schedule() : nullptr;
+    return schedule ? DueOn(m.QuestionTable(), m.QuestionLineCount(), *schedule, Today() + 1) : 0;
+}
+
+void frmMain::Review_Click()
+{
+    if (!journal) {
+        view->Say(Messages::ReviewWithoutLog);
+        return;
+    }
+    if (!m.HasHistory()) {
+        view->Say(Messages::NoQuestionFile);
+        return;
+    }
+    const ReviewSchedule* schedule = journal->Schedule();
+    if (!schedule) {
+        // Asked again once the log has been read.
+        reviewAsked = true;
+        view->Say(Messages::ReviewPreparing);
+        return;
+    }
+    const ReviewPlan plan =
+        PlanReview(m.QuestionTable(), m.QuestionLineCount(), *schedule, Today(), NewPerDay());
+    std::vector<int> queue = plan.due;
+    queue.insert(queue.end(), plan.fresh.begin(), plan.fresh.end());
+    if (!view->Review(std::move(queue)))
+        view->Say(Messages::ReviewOver(false, DueTomorrow()));
+}
+
+void frmMain::ShowReviewLeft()
+{
+    if (session->Reviewing()) {
+        ui.ReviewLeft->setText(QStringLiteral("復習 残り%1問").arg(session->ReviewLeft()));
+        ui.ReviewLeft->show();
+    } else {
+        ui.ReviewLeft->hide();
+    }
+}
+
 void frmMain::StudyStatus_Click()
 {
     if (!statusWindow) {
         statusWindow = new StudyStatus(m, this);
+        statusWindow->SetJournal(journal);
         connect(statusWindow, &StudyStatus::LineActivated, this,
                 [this](int line) { Handle([this, line] { ShowQuestionAtLine(line); }); });
     } else {

@@ -16,6 +16,7 @@ class DialogSeam;
 class Options;
 class Speaker;
 class SpeechController;
+class StudyJournal;
 class StudyLog;
 class StudySession;
 class StudyStatus;
@@ -79,6 +80,14 @@ public:
     void mnuFileOpen_Click();
     void mnuFileExit_Click();
     void FileSetting_Click();
+    // 今日の復習 (F8): the questions due today, least likely recalled first,
+    // then the day's new questions; once the log has been read.
+    void Review_Click();
+    // How many new questions a day's review brings, asked and kept in the
+    // settings store.
+    void NewPerDay_Click();
+    int NewPerDay() const;
+    StudyJournal* Journal() const { return journal; }
     // 学習状況: opens the progress window, or brings it forward.
     void StudyStatus_Click();
     StudyStatus* StudyStatusWindow() const;
@@ -135,6 +144,10 @@ private:
     void Finish();
     // Brings the progress window up to the state: everything, or one record.
     void RefreshStatus(int recordIndex = 0);
+    // Shows how much of 今日の復習 is left, or hides that when none runs.
+    void ShowReviewLeft();
+    // How many questions of the loaded file are due tomorrow.
+    int DueTomorrow() const;
 
     Controls ui;
     Module1& m;
@@ -147,5 +160,7 @@ private:
     StudySession* session = nullptr;
     StudyView* view = nullptr;
     QPointer<StudyStatus> statusWindow;
+    StudyJournal* journal = nullptr;
+    bool reviewAsked = false; // F8 waits for the schedule
     std::vector<std::function<void()>> deferred;
 };

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+
+// The program's clock: the time events are stamped with and the learner's
+// day that reviews are scheduled by (the local calendar date, as a Julian day
+// number). Tests move it; a run under faketime moves it too.
+qint64 NowMs();
+int DayOf(qint64 msSinceEpoch);
+int Today();
+// Replaces the clock (nullptr: the system's again).
+void SetClock(std::function<qint64()> now);
+
+// DayOf for many times in order, as a log is read: the local offset is
+// looked up once an hour of them.
+class DayCache
+{
+public:
+    int Day(qint64 msSinceEpoch);
+
+private:
+    qint64 hour = -1;
+    qint64 offsetMs = 0;
+};

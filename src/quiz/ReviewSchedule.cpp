@@ -1,0 +1,204 @@
+#include "quiz/ReviewSchedule.h"
+
+#include <QDate>
+#include <algorithm>
+
+namespace {
+
+int MonthOf(int day)
+{
+    const QDate d = QDate::fromJulianDay(day);
+    return d.year() * 100 + d.month();
+}
+
+} // namespace
+
+void ReviewSchedule::Review(const QString& text, Fsrs::Grade grade, int day)
+{
+    auto found = entries.find(text);
+    if (found == entries.end()) {
+        Entry e;
+        e.card.memory = Fsrs::First(grade);
+        e.card.lastDay = day;
+        e.card.firstDay = day;
+        e.card.reviews = 1;
+        e.undoable = true;
+        entries.insert(text, e);
+        return;
+    }
+    Entry& e = *found;
+    e.before = e.card;
+    e.undoable = true;
+    const int elapsed = std::max(0, day - e.card.lastDay);
+    // A review that came when the question was due tells the true retention.
+    e.month = 0;
+    if (elapsed >= Fsrs::Interval(e.card.memory.stability)) {
+        e.month = MonthOf(day);
+        e.right = grade != Fsrs::Grade::Again;
+        MonthRetention& m = months[e.month];
+        ++m.due;
+        m.right += e.right ? 1 : 0;
+    }
+    e.card.memory = Fsrs::Next(e.card.memory, elapsed, grade);
+    e.card.lastDay = day;
+    ++e.card.reviews;
+}
+
+void ReviewSchedule::Undo(const QString& text)
+{
+    auto found = entries.find(text);
+    if (found == entries.end() || !found->undoable)
+        return;
+    Entry& e = *found;
+    if (e.month != 0) {
+        MonthRetention& m = months[e.month];
+        --m.due;
+        m.right -= e.right ? 1 : 0;
+    }
+    if (!e.before) {
+        entries.erase(found);
+        return;
+    }
+    e.card = *e.before;
+    e.before.reset();
+    e.undoable = false;
+    e.month = 0;
+}
+
+void ReviewSchedule::Apply(const QString& text, LogKind kind, int day, int correct, int wrong)
+{
+    switch (kind) {
+    case LogKind::Right:
+    case LogKind::Remembered:
+        Review(text, Fsrs::Grade::Good, day);
+        break;
+    case LogKind::Wrong:
+    case LogKind::NotYet:
+    case LogKind::GiveUp:
+        Review(text, Fsrs::Grade::Again, day);
+        break;
+    case LogKind::Undo:
+        Undo(text);
+        break;
+    case LogKind::Seed:
+        if (!entries.contains(text)) {
+            Entry e;
+            e.card.memory = Fsrs::First(SeedGrade(correct, wrong));
+            e.card.lastDay = day;
+            e.card.reviews = 1;
+            entries.insert(text, e);
+        }
+        break;
+    case LogKind::Clear:
+    case LogKind::Mix:
+    case LogKind::Save:
+    case LogKind::Discard:
+        break;
+    }
+}
+
+const ReviewCard* ReviewSchedule::Find(QStringView text) const
+{
+    const auto found = entries.constFind(text.toString());
+    return found == entries.cend() ? nullptr : &found->card;
+}
+
+int ReviewSchedule::FirstStudiedOn(int day) const
+{
+    int n = 0;
+    for (const Entry& e : entries)
+        n += e.card.firstDay == day ? 1 : 0;
+    return n;
+}
+
+Fsrs::Grade SeedGrade(int correct, int wrong)
+{
+    return correct > wrong ? Fsrs::Grade::Good : Fsrs::Grade::Again;
+}
+
+ReviewPlan PlanReview(const QuestionList& table, int count, const ReviewSchedule& schedule,
+                      int today, int newPerDay)
+{
+    struct Due
+    {
+        double recall;
+        int line;
+        int index;
+    };
+    std::vector<Due> due;
+    std::vector<std::pair<int, int>> fresh; // line, index
+    const int held = std::min(count, static_cast<int>(table.size()) - 1);
+    for (int i = 1; i <= held; ++i) {
+        const QuestionRecord& r = table[static_cast<size_t>(i)];
+        if (r.Length <= 0)
+            continue;
+        const ReviewCard* card = schedule.Find(r.Text);
+        if (!card) {
+            fresh.push_back({r.LineNo, i});
+            continue;
+        }
+        if (today >= card->DueDay())
+            due.push_back(
+                {Fsrs::Retrievability(today - card->lastDay, card->memory.stability), r.LineNo, i});
+    }
+    std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.recall != b.recall ? a.recall < b.recall : a.line < b.line;
+    });
+    std::sort(fresh.begin(), fresh.end());
+    ReviewPlan plan;
+    for (const Due& d : due)
+        plan.due.push_back(d.index);
+    const int left = std::max(0, newPerDay - schedule.FirstStudiedOn(today));
+    for (size_t k = 0; k < fresh.size() && static_cast<int>(k) < left; ++k)
+        plan.fresh.push_back(fresh[k].second);
+    return plan;
+}
+
+int DueOn(const QuestionList& table, int count, const ReviewSchedule& schedule, int day)
+{
+    int n = 0;
+    const int held = std::min(count, static_cast<int>(table.size()) - 1);
+    for (int i = 1; i <= held; ++i) {
+        const QuestionRecord& r = table[static_cast<size_t>(i)];
+        if (r.Length <= 0)
+            continue;
+        if (const ReviewCard* card = schedule.Find(r.Text); card && day >= card->DueDay())
+            ++n;
+    }
+    return n;
+}
+
+std::vector<int> DueForecast(const QuestionList& table, int count, const ReviewSchedule& schedule,
+                             int today, int days)
+{
+    std::vector<int> perDay(static_cast<size_t>(std::max(days, 0)), 0);
+    const int held = std::min(count, static_cast<int>(table.size()) - 1);
+    for (int i = 1; i <= held && days > 0; ++i) {
+        const QuestionRecord& r = table[static_cast<size_t>(i)];
+        if (r.Length <= 0)
+            continue;
+        if (const ReviewCard* card = schedule.Find(r.Text)) {
+            const int at = std::max(card->DueDay(), today) - today;
+            if (at < days)
+                ++perDay[static_cast<size_t>(at)];
+        }
+    }
+    return perDay;
+}
+
+int Streak(const std::vector<std::pair<int, int>>& days, int today)
+{
+    std::vector<int> studied;
+    for (const auto& [day, answers] : days) {
+        if (answers > 0 && day <= today)
+            studied.push_back(day);
+    }
+    std::sort(studied.begin(), studied.end());
+    studied.erase(std::unique(studied.begin(), studied.end()), studied.end());
+    // A streak still counts through the morning of a day not yet studied.
+    int expected = !studied.empty() && studied.back() == today ? today : today - 1;
+    int streak = 0;
+    for (auto it = studied.rbegin(); it != studied.rend() && *it == expected; ++it, --expected)
+        ++streak;
+    return streak;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "quiz/Fsrs.h"
+#include "store/Questions.h"
+#include "store/StudyLog.h"
+
+#include <QHash>
+#include <QString>
+#include <map>
+#include <optional>
+#include <vector>
+
+// What the schedule knows of one question.
+struct ReviewCard
+{
+    Fsrs::Memory memory;
+    int lastDay = 0;  // the day of its last review
+    int firstDay = 0; // the day it was first studied; 0 when its history was seeded
+    int reviews = 0;
+    // The day it is due: when its recall is expected to fall to 90 %.
+    int DueDay() const { return lastDay + Fsrs::Interval(memory.stability); }
+};
+
+// Reviews of one month: those that came when the question was due, and how
+// many of them were answered right (the true retention).
+struct MonthRetention
+{
+    int due = 0;
+    int right = 0;
+};
+
+// The review state of every question of a file, by its text (a question
+// keeps its state wherever its line moves), built from the study log's
+// events in order and kept up to date as the learner answers.
+class ReviewSchedule
+{
+public:
+    // A review graded on day. Undo takes the last one of the question back.
+    void Review(const QString& text, Fsrs::Grade grade, int day);
+    void Undo(const QString& text);
+    // Puts an event of the log into the schedule: verdicts, grades and
+    // give-ups are reviews, an undo takes one back, a seed starts a question
+    // studied before the log knew it. Other kinds change nothing.
+    void Apply(const QString& text, LogKind kind, int day, int correct, int wrong);
+
+    const ReviewCard* Find(QStringView text) const;
+    int Size() const { return static_cast<int>(entries.size()); }
+    // How many questions were studied for the first time on day.
+    int FirstStudiedOn(int day) const;
+    // Retention by month (year * 100 + month).
+    const std::map<int, MonthRetention>& Retention() const { return months; }
+
+private:
+    struct Entry
+    {
+        ReviewCard card;
+        // The card before its last review, while that can be taken back;
+        // a card that did not exist before is dropped by the undo.
+        std::optional<ReviewCard> before;
+        bool undoable = false;
+        int month = 0; // the month whose retention the last review counted in
+        bool right = false;
+    };
+    QHash<QString, Entry> entries;
+    std::map<int, MonthRetention> months;
+};
+
+// The grade a seeded question starts with: more right than wrong is Good.
+Fsrs::Grade SeedGrade(int correct, int wrong);
+
+// Today's review of a file: the due questions, least likely recalled first,
+// then questions never studied in file order, as many as the day has left of
+// newPerDay. Table indices.
+struct ReviewPlan
+{
+    std::vector<int> due;
+    std::vector<int> fresh;
+};
+ReviewPlan PlanReview(const QuestionList& table, int count, const ReviewSchedule& schedule,
+                      int today, int newPerDay);
+// How many questions of the table are due on day.
+int DueOn(const QuestionList& table, int count, const ReviewSchedule& schedule, int day);
+// How many questions fall due on each of days from today (those overdue count
+// on today).
+std::vector<int> DueForecast(const QuestionList& table, int count, const ReviewSchedule& schedule,
+                             int today, int days);
+
+// The days in a row, up to today, on which anything was answered (today
+// itself may still be empty); days holds (day, answers) in any order.
+int Streak(const std::vector<std::pair<int, int>>& days, int today);
