@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr std::array AllKinds{
-    LogKind::Right, LogKind::Wrong, LogKind::Remembered, LogKind::NotYet, LogKind::GiveUp,
-    LogKind::Undo,  LogKind::Clear, LogKind::Mix,        LogKind::Save,   LogKind::Discard};
+constexpr std::array AllKinds{LogKind::Right,   LogKind::Wrong,  LogKind::Remembered,
+                              LogKind::NotYet,  LogKind::GiveUp, LogKind::Undo,
+                              LogKind::Clear,   LogKind::Mix,    LogKind::Save,
+                              LogKind::Discard, LogKind::Seed};
 
 // The tables, as the schema of StudyLogVersion. Each statement is safe to run
 // on a log that has them already.

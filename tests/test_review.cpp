@@ -1,0 +1,460 @@
+// 今日の復習: the FSRS-6 model against values from its published formulas, the
+// schedule built from the log (undo, seeding), the order of the day's queue and
+// its per-day limit, the window's review with the clock moved by the test, and
+// the figures of the 記録 tab from a fixed log.
+#include "TestSupport.h"
+#include "quiz/Clock.h"
+#include "quiz/Fsrs.h"
+#include "quiz/ReviewSchedule.h"
+#include "quiz/StudyJournal.h"
+#include "quiz/StudySession.h"
+#include "ui/StudyRecord.h"
+#include "ui/StudyStatus.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QtTest>
+#include <numeric>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+const int Day0 = int(QDate(2026, 3, 2).toJulianDay());
+
+QStringList TenQuestions()
+{
+    QStringList q;
+    for (int i = 1; i <= 12; ++i)
+        q << QString("Sentence %1 is here.\t文%1").arg(i);
+    return q;
+}
+
+int Count(const QString& logPath, const QString& kind)
+{
+    int n = -1;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "count");
+        d.setDatabaseName(logPath);
+        if (d.open()) {
+            QSqlQuery q(d);
+            q.exec("SELECT COUNT(*) FROM events WHERE kind = '" + kind + "'");
+            n = q.next() ? q.value(0).toInt() : -1;
+        }
+    }
+    QSqlDatabase::removeDatabase("count");
+    return n;
+}
+
+} // namespace
+
+class TestReview : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Program> p;
+    qint64 now = 0;
+
+    void moveTo(int daysLater, int hour = 12)
+    {
+        now = QDateTime(QDate(2026, 3, 2).addDays(daysLater), QTime(hour, 0)).toMSecsSinceEpoch();
+    }
+
+    // A program with the study log on the questions, started on the test's
+    // clock, its schedule read.
+    frmMain& open(const QStringList& questions, int mode = 0)
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", questions), mode));
+        return restart();
+    }
+    frmMain& restart()
+    {
+        frmMain& w = p->start();
+        // The schedule is read on the log's thread; the test waits for it.
+        for (int i = 0; i < 500 && !w.Journal()->Schedule(); ++i) {
+            p->settle();
+            QTest::qWait(5);
+        }
+        if (!w.Journal()->Schedule())
+            qWarning("the schedule was not read");
+        return w;
+    }
+    // The lines of the questions the review asks, in order, going through it
+    // with 次 and answering each as given (true right, false wrong, nothing
+    // none).
+    QList<int> goThrough(frmMain& w, std::function<std::optional<bool>(int)> answer = {})
+    {
+        QList<int> lines;
+        for (int guard = 0; guard < 100 && w.Session().Reviewing(); ++guard) {
+            const int line = p->m().Current().LineNo;
+            lines << line;
+            if (answer) {
+                if (const auto right = answer(line))
+                    Answer(w, *right);
+            }
+            w.BNext_Click();
+        }
+        return lines;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        PrepareApplication();
+        SetClock([this] { return now; });
+    }
+    void init() { moveTo(0); }
+    void cleanup() { p.reset(); }
+    void cleanupTestCase() { SetClock(nullptr); }
+
+    // Sequences of reviews (days after the first, Again or Good) and the
+    // stability, difficulty and interval after the last one. The values are
+    // those of the published formulas with the default parameters (as the
+    // reference implementations give them); the interval is the stability
+    // rounded.
+    void model_data()
+    {
+        QTest::addColumn<QList<int>>("days");
+        QTest::addColumn<QString>("grades");
+        QTest::addColumn<double>("stability");
+        QTest::addColumn<double>("difficulty");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("Good") << QList<int>{0} << "G" << 2.3065 << 2.1181 << 2;
+        QTest::newRow("Again") << QList<int>{0} << "A" << 0.2120 << 6.4133 << 1;
+        QTest::newRow("Good, Good 3 days later")
+            << QList<int>{0, 3} << "GG" << 13.8269 << 2.1112 << 14;
+        QTest::newRow("Good, Again 3 days later")
+            << QList<int>{0, 3} << "GA" << 0.6369 << 7.3945 << 1;
+        QTest::newRow("Again, Good, Good") << QList<int>{0, 1, 4} << "AGG" << 7.6382 << 6.3909 << 8;
+        QTest::newRow("Good twice in a day") << QList<int>{0, 0} << "GG" << 2.3065 << 2.1112 << 2;
+        QTest::newRow("Good, then Again the same day")
+            << QList<int>{0, 0} << "GA" << 0.5234 << 7.3945 << 1;
+        QTest::newRow("a lapse after weeks")
+            << QList<int>{0, 2, 10, 40, 41} << "GGGAG" << 4.6905 << 7.3778 << 5;
+        QTest::newRow("Good, then long overdue")
+            << QList<int>{0, 30} << "GG" << 37.4206 << 2.1112 << 37;
+    }
+    void model()
+    {
+        QFETCH(QList<int>, days);
+        QFETCH(QString, grades);
+        QFETCH(double, stability);
+        QFETCH(double, difficulty);
+        QFETCH(int, interval);
+        auto grade = [&](int i) {
+            return grades[i] == 'G' ? Fsrs::Grade::Good : Fsrs::Grade::Again;
+        };
+        Fsrs::Memory m = Fsrs::First(grade(0));
+        for (int i = 1; i < days.size(); ++i)
+            m = Fsrs::Next(m, days[i] - days[i - 1], grade(i));
+        QVERIFY2(qAbs(m.stability - stability) < 0.0006, qPrintable(QString::number(m.stability)));
+        QVERIFY2(qAbs(m.difficulty - difficulty) < 0.0006,
+                 qPrintable(QString::number(m.difficulty)));
+        QCOMPARE(Fsrs::Interval(m.stability), interval);
+
+        // The same through the schedule, by day.
+        ReviewSchedule s;
+        for (int i = 0; i < days.size(); ++i)
+            s.Review("q", grade(i), Day0 + days[i]);
+        QVERIFY(qAbs(s.Find(u"q")->memory.stability - stability) < 0.0006);
+        QCOMPARE(s.Find(u"q")->DueDay(), Day0 + days.last() + interval);
+    }
+
+    void retrievabilityAndLimits()
+    {
+        QCOMPARE(Fsrs::Retrievability(0, 5), 1.0);
+        QVERIFY(qAbs(Fsrs::Retrievability(5, 5) - 0.9) < 1e-12);
+        QVERIFY(Fsrs::Retrievability(10, 5) < 0.9);
+        QCOMPARE(Fsrs::Interval(0.01), 1);
+        QCOMPARE(Fsrs::Interval(1e9), Fsrs::MaximumInterval);
+        // Many Goods at their due days reach the longest interval and stay.
+        Fsrs::Memory m = Fsrs::First(Fsrs::Grade::Good);
+        for (int i = 0; i < 20; ++i)
+            m = Fsrs::Next(m, Fsrs::Interval(m.stability), Fsrs::Grade::Good);
+        QCOMPARE(Fsrs::Interval(m.stability), Fsrs::MaximumInterval);
+        QVERIFY(m.difficulty >= 1 && m.difficulty <= 10);
+        // Difficulty stays within 1 and 10 after many lapses.
+        for (int i = 0; i < 30; ++i)
+            m = Fsrs::Next(m, 1, Fsrs::Grade::Again);
+        QVERIFY(m.difficulty <= 10 && m.stability > 0);
+    }
+
+    // An undo takes back the last review of a question: a first one leaves it
+    // never studied; a later one the state before, and a second undo nothing.
+    void undo()
+    {
+        // Every kind is stored under a name that reads back as itself.
+        for (int k = int(LogKind::Right); k <= int(LogKind::Seed); ++k)
+            QCOMPARE(KindNamed(KindName(LogKind(k))), std::optional<LogKind>(LogKind(k)));
+        ReviewSchedule s;
+        s.Apply("a", LogKind::Right, Day0, 1, 0);
+        s.Apply("a", LogKind::Undo, Day0, 0, 0);
+        QVERIFY(!s.Find(u"a"));
+        QCOMPARE(s.FirstStudiedOn(Day0), 0);
+        s.Apply("a", LogKind::Wrong, Day0, 0, 1);
+        const ReviewCard before = *s.Find(u"a");
+        s.Apply("a", LogKind::GiveUp, Day0 + 3, 0, 1);
+        s.Apply("a", LogKind::Undo, Day0 + 3, 0, 1);
+        QCOMPARE(s.Find(u"a")->memory.stability, before.memory.stability);
+        QCOMPARE(s.Find(u"a")->lastDay, Day0);
+        s.Apply("a", LogKind::Undo, Day0 + 3, 0, 1);
+        QCOMPARE(s.Find(u"a")->reviews, 1);
+        // Marks of the whole file change nothing.
+        for (const LogKind k : {LogKind::Save, LogKind::Mix, LogKind::Clear, LogKind::Discard})
+            s.Apply("a", k, Day0 + 5, 0, 0);
+        QCOMPARE(s.Find(u"a")->reviews, 1);
+
+        // In the window: an answer taken back leaves the question new.
+        frmMain& w = open(TenQuestions());
+        Answer(w, true);
+        QVERIFY(w.Journal()->Schedule()->Find(p->m().Current().Text));
+        w.Ui().mnuStudyUndo->trigger();
+        QVERIFY(!w.Journal()->Schedule()->Find(p->m().Current().Text));
+    }
+
+    // The queue: the due questions least likely recalled first (the most
+    // overdue), then never-studied ones in file order, as many as the day
+    // has left; questions not yet due are not asked.
+    void queueOrder()
+    {
+        const TextLines lines = LinesOf(TenQuestions());
+        QuestionList table;
+        BuildQuestionRecords(lines, 12, table);
+        std::swap(table[2], table[9]); // a mixed order asks the same
+        ReviewSchedule s;
+        auto text = [&](int line) { return TenQuestions()[line - 1]; };
+        s.Review(text(5), Fsrs::Grade::Again, Day0);     // due on day 1
+        s.Review(text(3), Fsrs::Grade::Good, Day0);      // due on day 2
+        s.Review(text(8), Fsrs::Grade::Again, Day0 + 1); // due on day 2, less overdue
+        s.Review(text(1), Fsrs::Grade::Good, Day0 + 2);  // not due
+        auto lineOf = [&](const std::vector<int>& indices) {
+            QList<int> out;
+            for (const int i : indices)
+                out << table[size_t(i)].LineNo;
+            return out;
+        };
+        ReviewPlan plan = PlanReview(table, 12, s, Day0 + 3, 3);
+        QCOMPARE(lineOf(plan.due), (QList<int>{5, 8, 3}));
+        QCOMPARE(lineOf(plan.fresh), (QList<int>{2, 4, 6}));
+        // Studied for the first time today: the day's new count is used up.
+        s.Review(text(2), Fsrs::Grade::Good, Day0 + 3);
+        s.Review(text(4), Fsrs::Grade::Again, Day0 + 3);
+        plan = PlanReview(table, 12, s, Day0 + 3, 3);
+        QCOMPARE(lineOf(plan.fresh), (QList<int>{6}));
+        QCOMPARE(DueOn(table, 12, s, Day0 + 4), 5); // 5, 8 and 3 still, 4 and 1
+        QCOMPARE(PlanReview(table, 12, s, Day0 + 3, 0).fresh.size(), size_t(0));
+    }
+
+    // Ten questions studied, three wrong; a day later 今日の復習 asks the three
+    // first, then the new ones; the label counts down; the end says so and how
+    // many are due tomorrow. The day's new count holds across a restart.
+    void reviewInTheWindow()
+    {
+        frmMain& w = open(TenQuestions());
+        p->store->setValue("Study/NewPerDay", 2);
+        for (int line = 1; line <= 10; ++line) {
+            GoToLine(w, line);
+            Answer(w, line != 3 && line != 6 && line != 9);
+        }
+        // Today: ten new ones studied already, more than the day's two.
+        w.Ui().mnuStudyReview->trigger();
+        QVERIFY(!w.Session().Reviewing());
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("今日の復習はありません。明日は3問。"));
+        w.BExit_Click();
+
+        moveTo(1);
+        frmMain& next = restart();
+        next.Ui().mnuStudyReview->trigger();
+        QCOMPARE(next.Ui().ReviewLeft->text(), QString("復習 残り5問"));
+        QCOMPARE(goThrough(next, [](int line) { return std::optional<bool>(line != 11); }),
+                 (QList<int>{3, 6, 9, 11, 12}));
+        QVERIFY(!next.Session().Reviewing());
+        QCOMPARE(next.Ui().LabelCHK->text(), QString("今日の復習は終わりました。明日は8問。"));
+        QVERIFY(next.Ui().ReviewLeft->isHidden());
+
+        // The same day again: nothing due, no new ones left.
+        next.BExit_Click();
+        frmMain& again = restart();
+        again.Ui().mnuStudyReview->trigger();
+        QVERIFY(!again.Session().Reviewing());
+        QCOMPARE(again.Ui().LabelCHK->text(), QString("今日の復習はありません。明日は8問。"));
+
+        // 開始 leaves a review for the designed navigation.
+        moveTo(2);
+        frmMain& later = restart();
+        later.Ui().mnuStudyReview->trigger();
+        QVERIFY(later.Session().Reviewing());
+        later.BStart_Click();
+        QVERIFY(!later.Session().Reviewing());
+        QVERIFY(later.Ui().ReviewLeft->isHidden());
+    }
+
+    // In a postcard mode the grades go through the review too.
+    void reviewWithCards()
+    {
+        frmMain& w = open(TenQuestions(), 1);
+        p->store->setValue("Study/NewPerDay", 3);
+        w.Ui().mnuStudyReview->trigger();
+        QCOMPARE(w.Ui().Quest->text(), QString("文1"));
+        for (int i = 0; i < 3; ++i) {
+            w.View().CheckKey();
+            QTest::mouseClick(i == 1 ? w.Ui().BNotYet : w.Ui().BRemembered, Qt::LeftButton);
+        }
+        QVERIFY(!w.Session().Reviewing());
+        QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "0/1", "1/0", "0/0"}));
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("今日の復習は終わりました。明日は1問。"));
+    }
+
+    // A question with counts in english.ini that the log has never seen
+    // starts its schedule once, as reviewed that day: Good when it was more
+    // often right than wrong, else Again.
+    void seedingFromCounts()
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        const QString q = p->writeQuestions("q.txt", TenQuestions());
+        QuestionList t;
+        const TextLines lines = LinesOf(TenQuestions());
+        BuildQuestionRecords(lines, 12, t);
+        QStringList records;
+        const QStringList counts = {"3 1", "1 1", "0 2", "0 0"};
+        for (int i = 1; i <= 12; ++i)
+            records << QString("%1 %2 %3 0 %4")
+                           .arg(i)
+                           .arg(i)
+                           .arg(t[size_t(i)].Length)
+                           .arg(counts.value(i - 1, "0 0"));
+        p->writeIni(SettingsFor(q) + Section(q, records, 12, SumQuestionLengths(t, 12)));
+        frmMain& w = restart();
+        p->settle();
+        QCOMPARE(Count(p->logPath(), "seed"), 3);
+        const ReviewSchedule& s = *w.Journal()->Schedule();
+        QCOMPARE(s.Size(), 3);
+        QCOMPARE(s.Find(TenQuestions()[0])->memory.stability,
+                 Fsrs::First(Fsrs::Grade::Good).stability);
+        QCOMPARE(s.Find(TenQuestions()[1])->memory.stability,
+                 Fsrs::First(Fsrs::Grade::Again).stability);
+        QCOMPARE(s.Find(TenQuestions()[2])->memory.stability,
+                 Fsrs::First(Fsrs::Grade::Again).stability);
+        QCOMPARE(s.FirstStudiedOn(Day0), 0); // seeds are not the day's new questions
+
+        // Once only: the next day's start finds them in the log.
+        w.BExit_Click();
+        moveTo(1);
+        frmMain& next = restart();
+        p->settle();
+        QCOMPARE(Count(p->logPath(), "seed"), 3);
+        QCOMPARE(next.Journal()->Schedule()->Find(TenQuestions()[0])->lastDay, Day0);
+        next.Ui().mnuStudyReview->trigger();
+        QCOMPARE(goThrough(next).mid(0, 2), (QList<int>{2, 3})); // the two Agains are due
+    }
+
+    // The 記録 figures from a fixed log: answers per day (every file), the
+    // streak, the questions due in the next days and the retention by month.
+    void recordFigures()
+    {
+        QTemporaryDir dir;
+        const QString logPath = dir.filePath("study.sqlite");
+        {
+            StudyLog log(logPath);
+            log.Open();
+            auto add = [&](const QString& file, int day, int hour, LogKind kind, int line) {
+                LogEvent e;
+                e.at = QDateTime(QDate::fromJulianDay(Day0 + day), QTime(hour, 30))
+                           .toMSecsSinceEpoch();
+                e.file = file;
+                e.line = line;
+                e.text = QString("q%1").arg(line);
+                e.kind = kind;
+                log.Append(e);
+            };
+            // Days 0, 1, 2 studied, day 3 not, days 4 and 5 studied.
+            add("/a.txt", 0, 0, LogKind::Right, 1);
+            add("/a.txt", 0, 23, LogKind::Wrong, 2);
+            add("/b.txt", 1, 9, LogKind::Remembered, 1);
+            add("/a.txt", 2, 9, LogKind::NotYet, 1);
+            add("/a.txt", 2, 9, LogKind::Save, 0);   // marks are no answers
+            add("/a.txt", 2, 9, LogKind::GiveUp, 3); // nor is a give-up
+            add("/a.txt", 4, 9, LogKind::Right, 1);
+            add("/a.txt", 5, 9, LogKind::Right, 2);
+            add("/a.txt", 5, 10, LogKind::Undo, 2);
+            log.Flush();
+            std::vector<std::pair<int, int>> days;
+            bool done = false;
+            QObject context;
+            log.AnswersPerDay(Day0 - 10, &context, [&](const std::vector<std::pair<int, int>>& d) {
+                days = d;
+                done = true;
+            });
+            QTRY_VERIFY(done);
+            const std::vector<std::pair<int, int>> expected = {
+                {Day0, 2}, {Day0 + 1, 1}, {Day0 + 2, 1}, {Day0 + 4, 1}, {Day0 + 5, 1}};
+            QCOMPARE(days, expected);
+            QCOMPARE(Streak(days, Day0 + 5), 2);
+            QCOMPARE(Streak(days, Day0 + 6), 2); // today not studied yet
+            QCOMPARE(Streak(days, Day0 + 7), 0);
+            QCOMPARE(Streak(days, Day0 + 2), 3);
+            StudyRecord record;
+            record.SetDays(days, Day0 + 5);
+            QCOMPARE(record.calendar->AnswersOn(Day0), 2);
+            QCOMPARE(record.calendar->AnswersOn(Day0 + 3), 0);
+            QCOMPARE(record.streak->text(), QString("連続学習：2日　この1年の回答：6件"));
+        }
+
+        // Forecast and retention of a schedule: reviews that came when due.
+        ReviewSchedule s;
+        s.Review("q1", Fsrs::Grade::Good, Day0);       // due day 2
+        s.Review("q1", Fsrs::Grade::Good, Day0 + 2);   // due: right (March)
+        s.Review("q2", Fsrs::Grade::Again, Day0);      // due day 1
+        s.Review("q2", Fsrs::Grade::Again, Day0 + 40); // due: wrong (April)
+        s.Review("q3", Fsrs::Grade::Good, Day0);       // due day 2
+        s.Review("q3", Fsrs::Grade::Good, Day0 + 1);   // early: no retention
+        s.Review("q4", Fsrs::Grade::Good, Day0 + 29);  // due day 31
+        s.Review("q4", Fsrs::Grade::Again, Day0 + 31); // due: wrong (April)
+        s.Review("q4", Fsrs::Grade::Good, Day0 + 31);  // again the same day: not due
+        std::map<int, std::pair<int, int>> months;
+        for (const auto& [month, r] : s.Retention())
+            months[month] = {r.due, r.right};
+        QCOMPARE(months[202603], (std::pair<int, int>{1, 1}));
+        QCOMPARE(months[202604], (std::pair<int, int>{2, 0}));
+        QCOMPARE(int(months.size()), 2);
+
+        const TextLines lines = LinesOf({"q1", "q2", "q3", "q4", "q5", "q6"});
+        QuestionList table;
+        BuildQuestionRecords(lines, 6, table);
+        // On day 41 the four above are due or overdue and count today; q5,
+        // answered right today, falls due in two days; q6 is new.
+        s.Review("q5", Fsrs::Grade::Good, Day0 + 41);
+        std::vector<int> expected(30, 0);
+        expected[0] = 4;
+        expected[2] = 1;
+        QCOMPARE(DueForecast(table, 6, s, Day0 + 41, 30), expected);
+        QCOMPARE(DueOn(table, 6, s, Day0 + 41), 4);
+    }
+
+    // The 記録 tab of the window: opened on the log of the run.
+    void recordTab()
+    {
+        frmMain& w = open(TenQuestions());
+        Answer(w, true);
+        GoToLine(w, 2);
+        Answer(w, false);
+        p->settle();
+        w.Ui().mnuStudyProgress->trigger();
+        StudyStatus* status = w.StudyStatusWindow();
+        QVERIFY(status);
+        status->tabs->setCurrentWidget(status->record);
+        QTRY_COMPARE(status->record->calendar->AnswersOn(Day0), 2);
+        QCOMPARE(status->record->streak->text(), QString("連続学習：1日　この1年の回答：2件"));
+        QCOMPARE(status->record->due->Due().size(), size_t(30));
+        QCOMPARE(status->record->due->Due()[1], 1); // the wrong one, tomorrow
+    }
+};
+
+QTEST_MAIN(TestReview)
+#include "test_review.moc"
