@@ -1,7 +1,9 @@
 // Measures the program against the machine's own floor: loading, saving, the
 // scans, the word buttons and start-up, each beside the plainest way to do the
 // same work. Prints one table; judges nothing.
+#include "quiz/Clock.h"
 #include "quiz/Module1.h"
+#include "quiz/ReviewSchedule.h"
 #include "quiz/Selection.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
@@ -286,13 +288,16 @@ int main(int argc, char* argv[])
         Runs = std::max(1, atoi(argv[1]));
     // "start-up" as the second argument measures only the start of the program.
     const bool onlyStartup = argc > 2 && QByteArrayView(argv[2]) == "start-up";
+    // "review" measures only 今日の復習 over a year's log.
+    const bool onlyReview = argc > 2 && QByteArrayView(argv[2]) == "review";
+    const bool all = !onlyStartup && !onlyReview;
 
     QTemporaryDir dir;
     std::printf("Quillmere benchmark: median of %d runs, milliseconds\n", Runs);
     std::printf("%-34s %8s %10s %10s %8s\n", "row", "lines", "ms", "floor ms", "ratio");
 
     double perLine1000 = 0, perLine32766 = 0;
-    if (!onlyStartup) {
+    if (all) {
         for (const int n : {1000, 10000, 32766}) {
             const QStringList lines = QuestionLines(n);
             for (const bool sjis : {false, true}) {
@@ -442,7 +447,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    if (!onlyStartup) {
+    if (all) {
         // 学習状況 lists every file english.ini has a history for: a long-used
         // english.ini holds thousands of sections.
         constexpr int Sections = 20000;
@@ -503,7 +508,7 @@ int main(int argc, char* argv[])
         delete w.StudyStatusWindow();
     }
 
-    if (!onlyStartup) {
+    if (all) {
         // Going back and forth in word-button mode, as PageDown and PageUp do,
         // must leave the memory where it was.
         WindowOn on(dir, QStringLiteral("moves"), 1000);
@@ -531,7 +536,7 @@ int main(int argc, char* argv[])
                     growth, 1024.0, growth / 1024);
     }
 
-    if (!onlyStartup) {
+    if (all) {
         // The study log on the largest file: what an answer costs the window's
         // thread with the log kept beside a session without it, what the
         // writer's transaction costs on the disk, bringing 10,000 unsaved
@@ -654,7 +659,84 @@ int main(int argc, char* argv[])
                     double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
     }
 
-    {
+    if (all || onlyReview) {
+        // 今日の復習 over a year of study: 1,000,000 rows in the log for the
+        // largest file. Reading the schedule is the log thread's work at a
+        // load; F8 and the 記録 tab are the window's.
+        const QStringList lines = QuestionLines(32766);
+        const QString path = dir.filePath(QStringLiteral("reviewed.txt"));
+        Write(path, Encode(lines, false));
+        const QString logPath = dir.filePath(QStringLiteral("year.sqlite"));
+        const TextLines text = TextLines::FromList(lines);
+        QuestionList table;
+        BuildQuestionRecords(text, 32766, table);
+        const qint64 start = NowMs() - qint64(365) * 86400000;
+        QElapsedTimer filling;
+        filling.start();
+        {
+            StudyLog log(logPath);
+            log.Open();
+            LogEvent e;
+            e.file = path;
+            e.lines = CountQuestions(table, 32766);
+            e.total = SumQuestionLengths(table, 32766);
+            for (int i = 0; i < 1000000; ++i) {
+                const int line = 1 + int((qint64(i) * 7919) % 32766);
+                if (table[size_t(line)].Length == 0)
+                    continue;
+                // Spread over the year, a row every 31.5 seconds of it.
+                e.at = start + qint64(i) * 31536;
+                e.line = line;
+                e.text = table[size_t(line)].Text.toString();
+                e.kind = i % 4 == 0 ? LogKind::Wrong : LogKind::Right;
+                log.Append(e);
+                if (i % 20000 == 19999)
+                    log.Flush();
+            }
+        }
+        const double fillMs = double(filling.nsecsElapsed()) / 1e6;
+        std::printf("%-34s %8d %10.0f\n", "log of a year filled, ms", 1000000, fillMs);
+        std::printf("%-34s %8d %10.0f\n", "its size, KiB", 1000000,
+                    double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
+
+        StudyLog log(logPath);
+        log.Open();
+        log.Flush();
+        ReviewSchedule schedule;
+        const double scan = Time([&] {
+            auto built = std::make_shared<ReviewSchedule>();
+            auto days = std::make_shared<DayCache>();
+            QObject context;
+            bool done = false;
+            log.Scan(
+                path,
+                [built, days](const LogEvent& ev) {
+                    built->Apply(ev.text, ev.kind, days->Day(ev.at), ev.correct, ev.wrong);
+                },
+                &context, [&done] { done = true; });
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            schedule = std::move(*built);
+        });
+        Row("schedule read from 1,000,000 rows", "32766", scan, 0);
+        ReviewPlan plan;
+        const double queue = Time([&] { plan = PlanReview(table, 32766, schedule, Today(), 20); });
+        Row("今日の復習 queue (F8)", "32766", queue, 100);
+        std::printf("%-34s %8zu %10zu\n", "due today, new", plan.due.size(), plan.fresh.size());
+        const double record = Time([&] {
+            QObject context;
+            bool done = false;
+            log.AnswersPerDay(
+                Today() - 371, &context,
+                [&done](const std::vector<std::pair<int, int>>& d) { done = !d.empty() || true; });
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            DueForecast(table, 32766, schedule, Today(), 30);
+        });
+        Row("記録 tab figures (1,000,000 rows)", "32766", record, 1000);
+    }
+
+    if (!onlyReview) {
         // The real program on the largest file, beside an empty main window.
         const QString progDir = dir.filePath("prog");
         QDir().mkpath(progDir);

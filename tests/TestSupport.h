@@ -355,9 +355,12 @@ struct Program
         if (logged) {
             log = std::make_unique<StudyLog>(logPath());
             window->KeepStudyLog(*log);
-            log->Open();
         }
         window->Load();
+        // As the program does it: the log opens once the window is up, after
+        // the load has asked it what it knows.
+        if (log)
+            log->Open();
         settle();
         return *window;
     }

@@ -97,8 +97,12 @@ public:
     StudyLogWriter(StudyLog& log, QString logPath) : owner(log), path(std::move(logPath)) {}
     ~StudyLogWriter() override { Close(); }
 
+    // Opens the log once; every step on the log calls it first, so steps
+    // asked for before the thread started find it open.
     void Open()
     {
+        if (std::exchange(tried, true))
+            return;
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
             emit owner.unavailable(QStringLiteral("SQLiteがないため学習記録は残りません。"));
             return;
@@ -134,6 +138,7 @@ public:
     // Writes every row queued so far, in one transaction.
     void Drain()
     {
+        Open();
         const std::vector<LogEvent> rows = owner.TakePending();
         if (!open || rows.empty())
             return;
@@ -396,6 +401,7 @@ private:
     QString name = QUuid::createUuid().toString();
     QString aside;                  // where a damaged log was moved
     bool open = false;              // ready for rows
+    bool tried = false;             // Open ran
     QHash<QString, qint64> fileIds; // the files' ids, as looked up or made
 };
 

@@ -62,7 +62,11 @@ QSize AnswerCalendar::sizeHint() const
 void AnswerCalendar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // Columns are weeks from Monday, the last one holding today.
+    // Columns are weeks from Monday, the last one holding today at the right
+    // edge; cells shrink to fit a narrow window.
+    const int step = std::max(4, std::min(Cell + Gap, width() / Weeks));
+    const int size = std::max(3, step - Gap);
+    const int left = width() - Weeks * step;
     const int todayRow = QDate::fromJulianDay(today).dayOfWeek() - 1;
     const int firstDay = today - todayRow - (Weeks - 1) * 7;
     int lastMonth = 0;
@@ -71,11 +75,11 @@ void AnswerCalendar::paintEvent(QPaintEvent*)
             const int day = firstDay + week * 7 + row;
             if (day > today)
                 break;
-            const QRect cell(week * (Cell + Gap), 14 + row * (Cell + Gap), Cell, Cell);
+            const QRect cell(left + week * step, 14 + row * step, size, size);
             p.fillRect(cell, ShadeFor(AnswersOn(day)));
             if (row == 0) {
                 const int month = QDate::fromJulianDay(day).month();
-                if (month != lastMonth && week < Weeks - 1) {
+                if (month != lastMonth && cell.left() + 26 <= width()) {
                     p.drawText(cell.left(), 10, QStringLiteral("%1月").arg(month));
                     lastMonth = month;
                 }
@@ -97,7 +101,7 @@ void DueBars::SetDue(std::vector<int> perDay)
 
 QSize DueBars::sizeHint() const
 {
-    return {ForecastDays * 18, 90};
+    return {ForecastDays * 18, 100};
 }
 
 void DueBars::paintEvent(QPaintEvent*)
@@ -107,7 +111,7 @@ void DueBars::paintEvent(QPaintEvent*)
         return;
     const int most = std::max(1, *std::max_element(due.begin(), due.end()));
     const int width = std::max(4, this->width() / static_cast<int>(due.size()));
-    const int base = height() - 14;
+    const int base = height() - 18;
     for (size_t i = 0; i < due.size(); ++i) {
         const int x = static_cast<int>(i) * width;
         const int h = (base - 14) * due[i] / most;
@@ -116,7 +120,7 @@ void DueBars::paintEvent(QPaintEvent*)
             p.drawText(QRect(x, base - h - 13, width, 12), Qt::AlignCenter,
                        QString::number(due[i]));
         if (i % 7 == 0)
-            p.drawText(QRect(x, base + 1, width * 3, 13), Qt::AlignLeft,
+            p.drawText(QRect(x, base + 2, width * 4, 16), Qt::AlignLeft | Qt::AlignTop,
                        i == 0 ? QStringLiteral("今日") : QStringLiteral("%1日後").arg(i));
     }
 }
@@ -128,6 +132,7 @@ StudyRecord::StudyRecord(QWidget* parent) : QWidget(parent)
     auto* calendarTitle = new QLabel(QStringLiteral("1日の回答数（この1年、すべてのファイル）"));
     column->addWidget(calendarTitle);
     calendar = new AnswerCalendar(this);
+    calendar->setMinimumHeight(calendar->sizeHint().height());
     column->addWidget(calendar);
     streak = new QLabel(this);
     streak->setObjectName(QStringLiteral("Streak"));
@@ -135,6 +140,7 @@ StudyRecord::StudyRecord(QWidget* parent) : QWidget(parent)
     dueTitle = new QLabel(QStringLiteral("復習の予定（この問題ファイル、今日から30日）"), this);
     column->addWidget(dueTitle);
     due = new DueBars(this);
+    due->setMinimumHeight(due->sizeHint().height());
     column->addWidget(due);
     column->addWidget(new QLabel(QStringLiteral("月ごとの保持率（期日に復習して正解した割合）")));
     retention = new QTableWidget(0, 3, this);

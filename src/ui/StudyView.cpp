@@ -519,8 +519,10 @@ void StudyView::ShowGrades(bool shown)
 {
     ui.BNotYet->setVisible(shown);
     ui.BRemembered->setVisible(shown);
+    // Return goes on without a grade, so the focus shows 次, where it leads;
+    // the grades have their keys.
     if (shown)
-        ui.BRemembered->setFocus();
+        ui.BNext->setFocus();
 }
 
 void StudyView::Grade(bool remembered)
