@@ -196,6 +196,37 @@ public:
         return *lastSaveChoice;
     }
     void Inform(QWidget*, const QString&, const QString& text) override { told << text; }
+    std::deque<QString> saveNames;
+    QString SaveFileName(QWidget*, const QString& title, const QString&) override
+    {
+        asked << title;
+        if (saveNames.empty())
+            return {};
+        QString f = saveNames.front();
+        saveNames.pop_front();
+        return f;
+    }
+    // Columns chosen for an import: the guessed ones unless a test says.
+    std::optional<std::pair<int, int>> importColumns;
+    bool cancelImport = false;
+    std::optional<std::pair<int, int>> ChooseImportColumns(QWidget*, const ImportTable&,
+                                                           int english, int japanese) override
+    {
+        asked << QStringLiteral("import columns");
+        if (cancelImport)
+            return std::nullopt;
+        return importColumns ? importColumns : std::pair{english, japanese};
+    }
+    std::deque<bool> splits;
+    bool ConfirmSplit(QWidget*, const QString& text) override
+    {
+        asked << QStringLiteral("split|") + text;
+        if (splits.empty())
+            return false;
+        const bool b = splits.front();
+        splits.pop_front();
+        return b;
+    }
     std::deque<std::optional<int>> numbers;
     std::optional<int> AskNumber(QWidget*, const QString& title, const QString&, int, int,
                                  int) override

@@ -1,15 +1,38 @@
 // Start-up and the application of settings: the load step of the main window,
 // ApplySettings, ApplyOptions and the File menu's open and options commands.
 #include "quiz/StudySession.h"
+#include "store/Import.h"
 #include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
 #include "ui/Options.h"
 #include "ui/StudyView.h"
 #include "ui/frmMain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QTextEdit>
+
+namespace {
+
+// Writes a new file whole, or leaves nothing of it.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    // A short write or a failed flush is no file (QSaveFile may still commit it).
+    if (out.write(bytes) != bytes.size() || !out.flush()) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace
 
 void frmMain::Load(StartupFiles* files)
 {
@@ -88,8 +111,12 @@ bool frmMain::ApplyOptions(const AppSettings& chosen, bool save)
 void frmMain::mnuFileOpen_Click()
 {
     const QString path = dialogs.OpenFileName(this, QStringLiteral("開く"), AllFilesFilter());
-    if (path.isEmpty())
-        return;
+    if (!path.isEmpty())
+        OpenQuestionFile(path);
+}
+
+void frmMain::OpenQuestionFile(const QString& path)
+{
     if (HasLineBreak(path)) {
         view->Say(Messages::LineBreakRefused);
         return;
@@ -107,8 +134,92 @@ void frmMain::mnuFileOpen_Click()
         m.Settings.QuestionFile = before;
     else if (m.QuestionLineCount() == -1 || m.LoadedQuestionFile != path)
         session->Drop();
+    // Too many lines: the file can still be studied as parts.
+    if (outcome == LoadOutcome::TooManyLines &&
+        dialogs.ConfirmSplit(this, Messages::OfferSplit(QFileInfo(path).fileName()))) {
+        const QStringList parts = SplitQuestionFile(path);
+        if (!parts.isEmpty()) {
+            OpenQuestionFile(parts.first());
+            view->Say(Messages::SplitInto(static_cast<int>(parts.size())));
+            return;
+        }
+        view->Say(Messages::SplitNotWritten);
+        return;
+    }
     view->ShowCurrentQuestion();
     view->SayHowLoaded(outcome);
+}
+
+QStringList frmMain::SplitQuestionFile(const QString& path)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly) || source.size() > MaxTextFileBytes)
+        return {};
+    const std::vector<QByteArray> parts = SplitQuestionLines(source.readAll(), MaxQuestionLines);
+    QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isWritable()) {
+        // Beside the file is not possible: the user picks where.
+        const QString first = dialogs.SaveFileName(
+            this, QStringLiteral("分割したファイルの保存先"),
+            QDir::home().filePath(QFileInfo(path).completeBaseName() + QStringLiteral("-1.txt")));
+        if (first.isEmpty())
+            return {};
+        folder = QFileInfo(first).absolutePath();
+    }
+    const QStringList names = PartNames(path, static_cast<int>(parts.size()), folder);
+    if (names.size() != static_cast<int>(parts.size()))
+        return {};
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (!WriteWholeFile(names[static_cast<int>(k)], parts[k]))
+            return names.mid(0, static_cast<int>(k));
+    }
+    return names;
+}
+
+void frmMain::mnuFileImport_Click()
+{
+    const QString source =
+        dialogs.OpenFileName(this, QStringLiteral("インポート"), AllFilesFilter());
+    if (source.isEmpty())
+        return;
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTextFileBytes) {
+        view->Say(file.isOpen() ? Messages::TooLarge : Messages::ImportUnreadable);
+        return;
+    }
+    const ImportTable table = ReadImport(file.readAll());
+    file.close();
+    const int english = GuessEnglishColumn(table);
+    const int japanese = GuessJapaneseColumn(table, english);
+    if (table.rows.isEmpty() || table.columns < 2) {
+        view->Say(Messages::NothingToImport);
+        return;
+    }
+    const auto columns = dialogs.ChooseImportColumns(this, table, english, japanese);
+    if (!columns)
+        return;
+    if (columns->first == columns->second) {
+        view->Say(Messages::SameColumns);
+        return;
+    }
+    const ImportedQuestions questions = BuildQuestionFile(table, columns->first, columns->second);
+    if (questions.lines == 0) {
+        view->Say(Messages::NothingToImport);
+        return;
+    }
+    const QFileInfo info(source);
+    const QString target = dialogs.SaveFileName(
+        this, QStringLiteral("問題ファイルの保存"),
+        info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-questions.txt")));
+    if (target.isEmpty())
+        return;
+    if (!WriteWholeFile(target, questions.bytes)) {
+        view->Say(Messages::ImportNotWritten);
+        return;
+    }
+    OpenQuestionFile(target);
+    if (m.LoadedQuestionFile == target)
+        view->Say(Messages::Imported(questions.lines, questions.dropped));
 }
 
 void frmMain::FileSetting_Click()

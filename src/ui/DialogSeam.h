@@ -3,8 +3,10 @@
 #include <QFont>
 #include <QString>
 #include <optional>
+#include <utility>
 
 class QWidget;
+struct ImportTable;
 
 // The answer to "save before closing?".
 enum class SaveChoice
@@ -34,6 +36,16 @@ public:
     // cancelled.
     virtual std::optional<int> AskNumber(QWidget* parent, const QString& title,
                                          const QString& label, int value, int low, int high) = 0;
+    // Where to write a new file, suggested first; empty when cancelled. An
+    // existing file is written over only when the user agreed to.
+    virtual QString SaveFileName(QWidget* parent, const QString& title,
+                                 const QString& suggested) = 0;
+    // The English and the Japanese column of material to import, shown with a
+    // preview, starting from the guessed ones; nothing when cancelled.
+    virtual std::optional<std::pair<int, int>>
+    ChooseImportColumns(QWidget* parent, const ImportTable& table, int english, int japanese) = 0;
+    // 分割して開く (true) or キャンセル for a question file too long to open whole.
+    virtual bool ConfirmSplit(QWidget* parent, const QString& text) = 0;
 };
 
 // The real dialogs.
@@ -51,6 +63,11 @@ public:
     void Inform(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<int> AskNumber(QWidget* parent, const QString& title, const QString& label,
                                  int value, int low, int high) override;
+    QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested) override;
+    std::optional<std::pair<int, int>> ChooseImportColumns(QWidget* parent,
+                                                           const ImportTable& table, int english,
+                                                           int japanese) override;
+    bool ConfirmSplit(QWidget* parent, const QString& text) override;
 
 private:
     QString startFolder_;

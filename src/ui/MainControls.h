@@ -32,7 +32,8 @@ struct MainControls
     QStatusBar* sbStatusBar = nullptr;
     QMenu* mnuFile = nullptr;       // ﾌｧｲﾙ(F)
     QAction* mnuFileOpen = nullptr; // 開く: choose a question file
-    QAction* Mazeru = nullptr;      // 混ぜる: mix the order of the questions
+    QAction* mnuFileImport = nullptr; // インポート: material of other formats made a question file
+    QAction* Mazeru = nullptr;        // 混ぜる: mix the order of the questions
     QAction* FileSetting = nullptr; // オプション設定: the options dialog
     QAction* mnuFileExit = nullptr; // 終了(X)
     // The 学習 menu: every study command with its key.

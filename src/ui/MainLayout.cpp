@@ -243,6 +243,7 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
         action->setShortcut(key);
     };
     item(ui.mnuFile, ui.mnuFileOpen, "mnuFileOpen", QStringLiteral("開く(&O)..."));
+    item(ui.mnuFile, ui.mnuFileImport, "mnuFileImport", QStringLiteral("インポート(&I)..."));
     item(ui.mnuFile, ui.Mazeru, "Mazeru", QStringLiteral("混ぜる"));
     item(ui.mnuFile, ui.FileSetting, "FileSetting", QStringLiteral("オプション設定"));
     item(ui.mnuFile, ui.mnuFileExit, "mnuFileExit", QStringLiteral("終了(&X)"));

@@ -60,6 +60,28 @@ inline QString ReviewOver(bool reviewed, int dueTomorrow)
 }
 inline const QString ReviewPreparing = QStringLiteral("復習の準備中です。");
 inline const QString ReviewWithoutLog = QStringLiteral("学習記録がないため、復習できません。");
+// What インポート and the split say.
+inline QString OfferSplit(const QString& name)
+{
+    return QStringLiteral("「%1」は32766行を超えています。32766行ずつのファイルに分割して、"
+                          "最初のファイルを開きますか？（元のファイルはそのまま残ります）")
+        .arg(name);
+}
+inline QString SplitInto(int parts)
+{
+    return QStringLiteral("%1個のファイルに分割し、最初を開きました。").arg(parts);
+}
+inline const QString SplitNotWritten = QStringLiteral("分割したファイルを書き込めませんでした。");
+inline QString Imported(int lines, int dropped)
+{
+    return dropped > 0
+               ? QStringLiteral("%1行を取り込みました（除外%2行）。").arg(lines).arg(dropped)
+               : QStringLiteral("%1行を取り込みました。").arg(lines);
+}
+inline const QString NothingToImport = QStringLiteral("取り込める行がありません。");
+inline const QString SameColumns = QStringLiteral("英語と日本語に同じ列は選べません。");
+inline const QString ImportUnreadable = QStringLiteral("ファイルを読めませんでした。");
+inline const QString ImportNotWritten = QStringLiteral("問題ファイルを書き込めませんでした。");
 inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
 // What LabelCHK says of a refused question file; empty for any other outcome.
 inline QString RefusalMessage(LoadOutcome outcome)

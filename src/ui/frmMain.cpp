@@ -83,6 +83,7 @@ void frmMain::ConnectCommands()
         route(entry.first, &QPushButton::clicked, entry.second);
     const std::pair<QAction*, void (frmMain::*)()> files[] = {
         {ui.mnuFileOpen, &frmMain::mnuFileOpen_Click},
+        {ui.mnuFileImport, &frmMain::mnuFileImport_Click},
         {ui.Mazeru, &frmMain::Mazeru_Click},
         {ui.FileSetting, &frmMain::FileSetting_Click},
         {ui.mnuFileExit, &frmMain::mnuFileExit_Click}};

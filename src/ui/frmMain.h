@@ -78,6 +78,12 @@ public:
     void BExit_Click();
     void Mazeru_Click();
     void mnuFileOpen_Click();
+    // インポート: material of another format (sentence-pair downloads, a card
+    // program's export, CSV) written as a question file and opened.
+    void mnuFileImport_Click();
+    // Opens path as File > Open does; one too long to open whole is offered
+    // split into parts, and the first part opened.
+    void OpenQuestionFile(const QString& path);
     void mnuFileExit_Click();
     void FileSetting_Click();
     // 今日の復習 (F8): the questions due today, least likely recalled first,
@@ -144,6 +150,10 @@ private:
     void Finish();
     // Brings the progress window up to the state: everything, or one record.
     void RefreshStatus(int recordIndex = 0);
+    // Writes the question file at path as parts of at most the line limit
+    // beside it (or where the user picks when its folder is not writable);
+    // the parts' paths, none when nothing was written.
+    QStringList SplitQuestionFile(const QString& path);
     // Shows how much of 今日の復習 is left, or hides that when none runs.
     void ShowReviewLeft();
     // How many questions of the loaded file are due tomorrow.
