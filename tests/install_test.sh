@@ -55,7 +55,7 @@ run
 sed -n 6p "$XDG_CONFIG_HOME/Quillmere/english.ini" | grep -qF "$prefix/share/quillmere/samples/questions.txt" ||
     { echo "the first run did not open the samples"; cat "$XDG_CONFIG_HOME/Quillmere/english.ini"; exit 1; }
 click "$main" 28 11                         # ﾌｧｲﾙ(F)
-click "$main" 73 86                         # オプション設定
+click "$main" 73 109                        # オプション設定 (after 開く, インポート, 混ぜる)
 options=$(window オプション設定)
 sleep 0.3
 click "$options" 400 52                     # the 問題 box (Text1)

@@ -113,8 +113,9 @@ private slots:
         QStringList items;
         for (QAction* a : w.Ui().mnuFile->actions())
             items << a->objectName() + "=" + a->text() + "=" + a->shortcut().toString();
-        QCOMPARE(items, (QStringList{"mnuFileOpen=開く(&O)...=", "Mazeru=混ぜる=",
-                                     "FileSetting=オプション設定=", "mnuFileExit=終了(&X)="}));
+        QCOMPARE(items, (QStringList{"mnuFileOpen=開く(&O)...=", "mnuFileImport=インポート(&I)...=",
+                                     "Mazeru=混ぜる=", "FileSetting=オプション設定=",
+                                     "mnuFileExit=終了(&X)="}));
         QVERIFY(w.Ui().Quest->wordWrap());
         QCOMPARE(w.Ui().Quest->textFormat(), Qt::PlainText);
         QVERIFY(w.Ui().Quest->alignment() & Qt::AlignHCenter);
