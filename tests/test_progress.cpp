@@ -220,6 +220,70 @@ private slots:
                  (QStringList{"/gone/old.txt（ファイルがありません）", "3", "1", "0", "3"}));
         QCOMPARE(row(2), (QStringList{q, "3", "0", "0", "1"}));
     }
+
+    // From the keyboard: the table has the focus, Return on a row goes to its
+    // question with the main window active on it, Escape closes.
+    void keys()
+    {
+        frmMain& w = open();
+        w.show();
+        StudyStatus* s = w.StudyStatusWindow();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(s->table));
+        auto line = [s] {
+            return s->table->model()->index(s->table->currentIndex().row(), 0).data().toInt();
+        };
+        for (int i = 0; i < 4 && line() != 3; ++i)
+            QTest::keyClick(s->table, Qt::Key_Down);
+        QCOMPARE(line(), 3);
+        QTest::keyClick(s->table, Qt::Key_Return);
+        QCOMPARE(w.Ui().Quest->text(), QString("おやすみなさい。"));
+        QTRY_VERIFY(w.isActiveWindow());
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == &w);
+        QTest::keyClick(s, Qt::Key_Escape);
+        QVERIFY(!s->isVisible());
+
+        // The files tab counts answers not yet saved as the first tab does:
+        // line 3, never right before, now is.
+        Answer(w, true);
+        QVERIFY(p->m().Unsaved);
+        w.StudyStatus_Click();
+        s->tabs->setCurrentWidget(s->files);
+        QCOMPARE(s->files->item(0, 3)->text(), QString("2"));
+        QVERIFY(s->totals->text().contains("一度でも正解：2"));
+    }
+
+    // Where the window goes: beside the main window where there is room, its
+    // kept place when that is on the screen, never over 終了, always on the
+    // screen (800×600 included).
+    void placement_data()
+    {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QRect>("kept");
+        QTest::addColumn<QRect>("expected");
+        const QRect wide(0, 0, 1920, 1080);
+        QTest::newRow("room on the right") << wide << QRect() << QRect(660, 20, 640, 560);
+        QTest::newRow("kept place")
+            << wide << QRect(1200, 300, 600, 500) << QRect(1200, 300, 600, 500);
+        QTest::newRow("kept place off the screen")
+            << wide << QRect(1700, 300, 600, 500) << QRect(660, 20, 640, 560);
+        QTest::newRow("kept place over 終了")
+            << wide << QRect(500, 400, 600, 500) << QRect(660, 20, 640, 560);
+        QTest::newRow("small screen") << QRect(0, 0, 800, 600) << QRect() << QRect(0, 0, 640, 500);
+    }
+    void placement()
+    {
+        QFETCH(QRect, screen);
+        QFETCH(QRect, kept);
+        QFETCH(QRect, expected);
+        const QRect main(20, 20, 640, 560);
+        const QRect exit(570, 500, 64, 25);
+        const QRect r =
+            PlaceStatusWindow(screen, main, exit, QSize(640, 560),
+                              kept.isValid() ? std::optional<QRect>(kept) : std::nullopt);
+        QCOMPARE(r, expected);
+        QVERIFY(screen.contains(r));
+        QVERIFY(!r.intersects(exit));
+    }
 };
 
 QTEST_MAIN(TestProgress)

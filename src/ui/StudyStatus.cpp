@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -263,6 +264,33 @@ void HistoryMap::mouseDoubleClickEvent(QMouseEvent* event)
         emit LineActivated(line);
 }
 
+QRect PlaceStatusWindow(const QRect& screen, const QRect& mainWindow, const QRect& keep, QSize size,
+                        const std::optional<QRect>& kept)
+{
+    if (kept && screen.contains(*kept) && !kept->intersects(keep))
+        return *kept;
+    size = size.boundedTo(screen.size());
+    const QPoint beside[] = {
+        {mainWindow.right() + 1, mainWindow.top()},
+        {mainWindow.left() - size.width(), mainWindow.top()},
+        {mainWindow.left(), mainWindow.bottom() + 1},
+        {mainWindow.left(), mainWindow.top() - size.height()},
+    };
+    for (const QPoint& at : beside) {
+        const QRect r(at, size);
+        if (screen.contains(r) && !r.intersects(keep))
+            return r;
+    }
+    // No room beside: the top left of the screen, shortened (or narrowed) so
+    // that 終了 stays free.
+    QRect r(screen.topLeft(), size);
+    if (r.intersects(keep) && keep.top() - screen.top() >= 200)
+        r.setBottom(keep.top() - 1);
+    else if (r.intersects(keep) && keep.left() - screen.left() >= 200)
+        r.setRight(keep.left() - 1);
+    return r;
+}
+
 StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
     : QWidget(parent, Qt::Window), m(state)
 {
@@ -352,9 +380,12 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
     connect(filterState, &QComboBox::currentIndexChanged, this,
             [this] { filter->SetState(filterState->currentData().toInt()); });
     connect(map, &HistoryMap::LineActivated, this, &StudyStatus::LineActivated);
-    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        emit LineActivated(
-            filter->index(index.row(), QuestionTableModel::LineColumn).data().toInt());
+    connect(table, &QTableView::doubleClicked, this, &StudyStatus::ActivateRow);
+    // Return on a row goes to its question, as a double-click does.
+    table->installEventFilter(this);
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tabs->widget(tab) == files)
+            ShowFiles();
     });
     Refresh();
 }
@@ -367,6 +398,43 @@ void StudyStatus::Refresh()
     ShowFiles();
     if (tabs->currentWidget() == record)
         ShowRecord();
+}
+
+void StudyStatus::ActivateRow(const QModelIndex& index)
+{
+    if (index.isValid())
+        emit LineActivated(
+            filter->index(index.row(), QuestionTableModel::LineColumn).data().toInt());
+}
+
+bool StudyStatus::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ActivateRow(table->currentIndex());
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void StudyStatus::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StudyStatus::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keys work on the table from the start.
+    if (!table->currentIndex().isValid() && filter->rowCount() > 0)
+        table->setCurrentIndex(filter->index(0, 0));
+    table->setFocus();
 }
 
 void StudyStatus::SetJournal(StudyJournal* studyJournal)
@@ -398,6 +466,8 @@ void StudyStatus::RecordChanged(int index)
     model->RecordChanged(index);
     map->RecordChanged(index);
     ShowTotals();
+    if (tabs->currentWidget() == files)
+        ShowFiles();
 }
 
 void StudyStatus::SetMessage(const QString& text)
@@ -431,7 +501,15 @@ void StudyStatus::ShowFiles()
     const std::vector<SectionSummary> sections = SummarizeSections(m.Ini.Lines(), m.Ini.Count());
     files->setRowCount(static_cast<int>(sections.size()));
     for (int row = 0; row < static_cast<int>(sections.size()); ++row) {
-        const SectionSummary& s = sections[static_cast<size_t>(row)];
+        SectionSummary s = sections[static_cast<size_t>(row)];
+        // The loaded file shows its counts as the first tab does, answers not
+        // yet saved included.
+        if (m.HasHistory() && s.path == m.LoadedQuestionFile) {
+            const StudyTotals t = TotalsOf(m.QuestionTable(), m.QuestionLineCount());
+            s.questions = t.questions;
+            s.tried = t.tried;
+            s.correctAtLeastOnce = t.correctAtLeastOnce;
+        }
         const bool exists = QFileInfo::exists(s.path);
         const QString path = exists ? s.path : s.path + QStringLiteral("（ファイルがありません）");
         const QStringList cells{path, QString::number(s.questions), QString::number(s.tried),

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSortFilterProxyModel>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class ReviewSchedule;
@@ -17,6 +18,13 @@ class QLineEdit;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
+
+// Where the progress window goes on a screen: its kept place when that lies
+// wholly on the screen and leaves keep (the main window's 終了) free; else
+// beside the main window where there is room; else as large as fits without
+// covering keep. Always wholly on the screen.
+QRect PlaceStatusWindow(const QRect& screen, const QRect& mainWindow, const QRect& keep, QSize size,
+                        const std::optional<QRect>& kept);
 
 // The program's own question table as a table of rows: line, Japanese, English,
 // 正解数, 誤答数; no copy is made.
@@ -146,10 +154,17 @@ public:
     StudyRecord* record = nullptr;
 
 signals:
-    // A double-click on a line of the picture or the table.
+    // A double-click on a line of the picture or the table, or Return on a row.
     void LineActivated(int line);
 
+protected:
+    // Escape closes the window.
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ActivateRow(const QModelIndex& index);
     void ShowTotals();
     void ShowFiles();
     // Fills the 記録 tab, asking the log for the answers per day.

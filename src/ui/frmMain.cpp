@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
 #include <QTextEdit>
@@ -154,6 +155,8 @@ void frmMain::SetSpeaker(Speaker* replacement)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == statusWindow.data() && event->type() == QEvent::Hide)
+        store.setValue(StatusPlaceKey, statusWindow->geometry());
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -361,13 +364,31 @@ void frmMain::ShowReviewLeft()
     }
 }
 
+const QString frmMain::StatusPlaceKey = QStringLiteral("Status/Geometry");
+
 void frmMain::StudyStatus_Click()
 {
     if (!statusWindow) {
         statusWindow = new StudyStatus(m, this);
         statusWindow->SetJournal(journal);
-        connect(statusWindow, &StudyStatus::LineActivated, this,
-                [this](int line) { Handle([this, line] { ShowQuestionAtLine(line); }); });
+        connect(statusWindow, &StudyStatus::LineActivated, this, [this](int line) {
+            Handle([this, line] {
+                ShowQuestionAtLine(line);
+                // The learner goes on in the main window, on the question.
+                activateWindow();
+                raise();
+                view->FocusForNextKey();
+            });
+        });
+        // Its place is kept in the settings store when it is closed.
+        statusWindow->installEventFilter(this);
+        const QRect kept = store.value(StatusPlaceKey).toRect();
+        const QScreen* screen = this->screen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect exitButton(ui.BExit->mapToGlobal(QPoint(0, 0)), ui.BExit->size());
+        statusWindow->setGeometry(
+            PlaceStatusWindow(available, frameGeometry(), exitButton, statusWindow->size(),
+                              kept.isValid() ? std::optional<QRect>(kept) : std::nullopt));
     } else {
         statusWindow->Refresh();
     }

@@ -170,6 +170,7 @@ private:
     StudySession* session = nullptr;
     StudyView* view = nullptr;
     QPointer<StudyStatus> statusWindow;
+    static const QString StatusPlaceKey;
     StudyJournal* journal = nullptr;
     bool reviewAsked = false; // F8 waits for the schedule
     std::vector<std::function<void()>> deferred;
