@@ -54,6 +54,9 @@ private slots:
             << "Good.\tよい。|Also good.\tまたよい。" << 3;
         QTest::newRow("Japanese first")
             << QByteArray("犬\tDog.\n猫\tCat.\n") << "Dog.\t犬|Cat.\t猫" << 0;
+        QTest::newRow("a short tag column before the sentences")
+            << QByteArray("q1,\"Yes, I do.\",はい、します。\nq2,No.,いいえ。\n")
+            << "Yes, I do.\tはい、します。|No.\tいいえ。" << 0;
         QStringEncoder sjis("windows-31j");
         QTest::newRow("Shift_JIS CSV")
             << QByteArray(sjis(QStringLiteral("Thanks.,ありがとう。\r\n")))

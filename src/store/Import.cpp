@@ -151,8 +151,15 @@ bool IsJapanese(QChar c)
 }
 
 // How English and how Japanese a column reads over the first rows: the share
-// of its letters that are ASCII letters, and that are Japanese.
-std::pair<double, double> Scores(const ImportTable& table, int column)
+// of its letters that are ASCII letters, and that are Japanese, and how many
+// letters it has (a column of short tags loses to one of sentences).
+struct ColumnScore
+{
+    double english = 0;
+    double japanese = 0;
+    qint64 letters = 0;
+};
+ColumnScore Scores(const ImportTable& table, int column)
 {
     qint64 ascii = 0, japanese = 0, all = 0;
     const int rows = std::min<int>(static_cast<int>(table.rows.size()), 500);
@@ -171,8 +178,8 @@ std::pair<double, double> Scores(const ImportTable& table, int column)
         }
     }
     if (all == 0)
-        return {0, 0};
-    return {double(ascii) / double(all), double(japanese) / double(all)};
+        return {};
+    return {double(ascii) / double(all), double(japanese) / double(all), all};
 }
 
 } // namespace
@@ -230,13 +237,14 @@ ImportTable ReadImport(const QByteArray& bytes)
 
 int GuessEnglishColumn(const ImportTable& table)
 {
+    // Of the columns that are mostly ASCII letters, the one with most text.
     int best = -1;
-    double bestScore = 0.5;
+    qint64 most = 0;
     for (int c = 0; c < table.columns; ++c) {
-        const double score = Scores(table, c).first;
-        if (score > bestScore) {
+        const ColumnScore score = Scores(table, c);
+        if (score.english > 0.5 && score.letters > most) {
             best = c;
-            bestScore = score;
+            most = score.letters;
         }
     }
     return best;
@@ -245,12 +253,12 @@ int GuessEnglishColumn(const ImportTable& table)
 int GuessJapaneseColumn(const ImportTable& table, int englishColumn)
 {
     int best = -1;
-    double bestScore = 0.3;
+    qint64 most = 0;
     for (int c = 0; c < table.columns; ++c) {
-        const double score = Scores(table, c).second;
-        if (c != englishColumn && score > bestScore) {
+        const ColumnScore score = Scores(table, c);
+        if (c != englishColumn && score.japanese > 0.3 && score.letters > most) {
             best = c;
-            bestScore = score;
+            most = score.letters;
         }
     }
     return best;
