@@ -559,7 +559,18 @@ int main(int argc, char* argv[])
             if (m.HoldsRecord(m.CurrentIndex))
                 s.Judge(i % 2 ? EnglishPart(m.Current().Text) : QStringLiteral("x"));
         };
-        double logged = 0, plain = 0, written = 0;
+        // A session on the file with its journal in the log at logPath.
+        auto logged = [&](const QString& at,
+                          const std::function<void(Module1&, StudySession&, StudyLog&)>& body) {
+            StudyLog log(at);
+            Module1 m;
+            StudySession s(m);
+            StudyJournal journal(s, log);
+            log.Open();
+            load(m, s);
+            body(m, s, log);
+        };
+        double loggedMs = 0, plain = 0, written = 0;
         {
             Module1 m;
             StudySession s(m);
@@ -570,44 +581,32 @@ int main(int argc, char* argv[])
                     }) /
                     Answers;
         }
-        {
-            StudyLog log(logPath);
-            Module1 m;
-            StudySession s(m);
-            StudyJournal journal(s, log);
-            log.Open();
-            load(m, s);
+        logged(logPath, [&](Module1& m, StudySession& s, StudyLog& log) {
             log.Flush();
             QCoreApplication::processEvents();
-            logged = Time([&] {
-                         for (int i = 0; i < Answers; ++i)
-                             answer(m, s, i);
-                     }) /
-                     Answers;
+            loggedMs = Time([&] {
+                           for (int i = 0; i < Answers; ++i)
+                               answer(m, s, i);
+                       }) /
+                       Answers;
             log.Flush();
             // One answer at a time, each waiting for its row on the disk.
             written = Time([&] {
                 answer(m, s, 1);
                 log.Flush();
             });
-        }
+        });
         std::printf("%-34s %8s %10.2f %10.2f %7.2fx\n", "one logged answer, window's thread, µs",
-                    "32766", logged * 1000, plain * 1000, plain > 0 ? logged / plain : 0);
+                    "32766", loggedMs * 1000, plain * 1000, plain > 0 ? loggedMs / plain : 0);
         Row("one answer's row on the disk", "32766", written, 0);
 
         // 10,000 answers after the last save, brought back at the next load.
         QFile::remove(logPath);
-        {
-            StudyLog log(logPath);
-            Module1 m;
-            StudySession s(m);
-            StudyJournal journal(s, log);
-            log.Open();
-            load(m, s);
+        logged(logPath, [&](Module1& m, StudySession& s, StudyLog& log) {
             for (int i = 0; i < 10000; ++i)
                 answer(m, s, i);
             log.Flush();
-        }
+        });
         double replay = 0, replayFloor = 0;
         {
             StudyLog log(logPath);
@@ -642,19 +641,13 @@ int main(int argc, char* argv[])
 
         // The log's size after 100,000 events, as a learner's years would leave it.
         QFile::remove(logPath);
-        {
-            StudyLog log(logPath);
-            Module1 m;
-            StudySession s(m);
-            StudyJournal journal(s, log);
-            log.Open();
-            load(m, s);
+        logged(logPath, [&](Module1& m, StudySession& s, StudyLog& log) {
             for (int i = 0; i < 100000; ++i) {
                 answer(m, s, i);
                 if (i % 1000 == 999)
                     log.Flush();
             }
-        }
+        });
         std::printf("%-34s %8d %10.0f\n", "log size after 100,000 events, KiB", 100000,
                     double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
     }
