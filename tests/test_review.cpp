@@ -271,11 +271,24 @@ private slots:
         frmMain& next = restart();
         next.Ui().mnuStudyReview->trigger();
         QCOMPARE(next.Ui().ReviewLeft->text(), QString("復習 残り5問"));
+        // The count stands clear of every control of the window.
+        next.show();
+        QVERIFY(next.Ui().ReviewLeft->isVisible());
+        const QRect label(next.Ui().ReviewLeft->mapTo(&next, QPoint(0, 0)),
+                          next.Ui().ReviewLeft->size());
+        for (QWidget* c : next.centralWidget()->findChildren<QWidget*>()) {
+            if (c->isVisible() && c->parentWidget() == next.centralWidget())
+                QVERIFY2(!QRect(c->mapTo(&next, QPoint(0, 0)), c->size()).intersects(label),
+                         qPrintable(c->objectName()));
+        }
         QCOMPARE(goThrough(next, [](int line) { return std::optional<bool>(line != 11); }),
                  (QList<int>{3, 6, 9, 11, 12}));
         QVERIFY(!next.Session().Reviewing());
         QCOMPARE(next.Ui().LabelCHK->text(), QString("今日の復習は終わりました。明日は8問。"));
         QVERIFY(next.Ui().ReviewLeft->isHidden());
+        const QStringList counted = CountsInMemory(p->m());
+        Answer(next, true); // nothing is on display to answer
+        QCOMPARE(CountsInMemory(p->m()), counted);
 
         // The same day again: nothing due, no new ones left.
         next.BExit_Click();
@@ -308,6 +321,10 @@ private slots:
         QVERIFY(!w.Session().Reviewing());
         QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "0/1", "1/0", "0/0"}));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("今日の復習は終わりました。明日は1問。"));
+        // The last card is not graded again once the review is over.
+        w.View().CheckKey();
+        w.View().Grade(true);
+        QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "0/1", "1/0", "0/0"}));
     }
 
     // A question with counts in english.ini that the log has never seen

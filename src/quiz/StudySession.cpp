@@ -52,7 +52,11 @@ MoveResult StudySession::Next(std::optional<int> limit)
 {
     if (review) {
         if (review->at + 1 >= review->queue.size()) {
+            // Past the review's last question, as past the file's last line:
+            // nothing is left on display to judge or grade again.
             EndReview();
+            last.reset();
+            m.CurrentIndex = m.QuestionLineCount() + 1;
             return MoveResult::ReviewDone;
         }
         m.CurrentIndex = review->queue[++review->at];

@@ -321,18 +321,18 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.BNotYet->setToolTip(QStringLiteral("まだ (1)"));
     grade(ui.BRemembered, "BRemembered", QStringLiteral("覚えた"), 5040, QColor(0xC0, 0xFF, 0xC0));
     ui.BRemembered->setToolTip(QStringLiteral("覚えた (2)"));
-    // How much of 今日の復習 is left, in the free space between 前 and 読み上げ.
-    ui.ReviewLeft = new QLabel(window.centralWidget());
-    ui.ReviewLeft->setObjectName(QStringLiteral("ReviewLeft"));
-    ui.ReviewLeft->setTextFormat(Qt::PlainText);
-    ui.ReviewLeft->setGeometry(TwipsRect(3960, 6480, 1860, 375));
-    ui.ReviewLeft->setAlignment(Qt::AlignCenter);
-    ui.ReviewLeft->setFont(DesignFont(9, true));
-    ui.ReviewLeft->hide();
     // The letters typed for the current word, at the right of the status bar.
     ui.Typed = new QLabel(ui.sbStatusBar);
     ui.Typed->setObjectName(QStringLiteral("Typed"));
     ui.Typed->setTextFormat(Qt::PlainText);
     ui.Typed->setToolTip(QStringLiteral("入力中の文字"));
+    // How much of 今日の復習 is left, at the right of the status bar, where no
+    // designed control stands in any mode.
+    ui.ReviewLeft = new QLabel(ui.sbStatusBar);
+    ui.ReviewLeft->setObjectName(QStringLiteral("ReviewLeft"));
+    ui.ReviewLeft->setTextFormat(Qt::PlainText);
+    ui.ReviewLeft->setFont(DesignFont(9, true));
+    ui.ReviewLeft->hide();
+    ui.sbStatusBar->addPermanentWidget(ui.ReviewLeft);
     ui.sbStatusBar->addPermanentWidget(ui.Typed);
 }

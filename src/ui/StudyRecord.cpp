@@ -77,7 +77,7 @@ void AnswerCalendar::paintEvent(QPaintEvent*)
                 break;
             const QRect cell(left + week * step, 14 + row * step, size, size);
             p.fillRect(cell, ShadeFor(AnswersOn(day)));
-            if (row == 0) {
+            if (row == 0 && step >= 10) {
                 const int month = QDate::fromJulianDay(day).month();
                 if (month != lastMonth && cell.left() + 26 <= width()) {
                     p.drawText(cell.left(), 10, QStringLiteral("%1月").arg(month));
@@ -132,7 +132,9 @@ StudyRecord::StudyRecord(QWidget* parent) : QWidget(parent)
     auto* calendarTitle = new QLabel(QStringLiteral("1日の回答数（この1年、すべてのファイル）"));
     column->addWidget(calendarTitle);
     calendar = new AnswerCalendar(this);
-    calendar->setMinimumHeight(calendar->sizeHint().height());
+    // Below these sizes the pictures would run into each other; the window
+    // stops shrinking there.
+    calendar->setMinimumSize(Weeks * 6, calendar->sizeHint().height());
     column->addWidget(calendar);
     streak = new QLabel(this);
     streak->setObjectName(QStringLiteral("Streak"));
@@ -140,7 +142,7 @@ StudyRecord::StudyRecord(QWidget* parent) : QWidget(parent)
     dueTitle = new QLabel(QStringLiteral("復習の予定（この問題ファイル、今日から30日）"), this);
     column->addWidget(dueTitle);
     due = new DueBars(this);
-    due->setMinimumHeight(due->sizeHint().height());
+    due->setMinimumSize(ForecastDays * 12, due->sizeHint().height());
     column->addWidget(due);
     column->addWidget(new QLabel(QStringLiteral("月ごとの保持率（期日に復習して正解した割合）")));
     retention = new QTableWidget(0, 3, this);
@@ -150,6 +152,7 @@ StudyRecord::StudyRecord(QWidget* parent) : QWidget(parent)
     retention->verticalHeader()->hide();
     retention->setEditTriggers(QAbstractItemView::NoEditTriggers);
     retention->horizontalHeader()->setStretchLastSection(true);
+    retention->setMinimumHeight(80);
     column->addWidget(retention, 1);
 }
 
