@@ -2,6 +2,7 @@
 // scans, the word buttons and start-up, each beside the plainest way to do the
 // same work. Prints one table; judges nothing.
 #include "quiz/Clock.h"
+#include "quiz/Fsrs.h"
 #include "quiz/Module1.h"
 #include "quiz/ReviewSchedule.h"
 #include "quiz/Selection.h"
@@ -38,6 +39,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <random>
 #include <unistd.h>
 #include <vector>
 
@@ -727,6 +729,44 @@ int main(int argc, char* argv[])
             DueForecast(table, 32766, schedule, Today(), 30);
         });
         Row("記録 tab figures (1,000,000 rows)", "32766", record, 1000);
+
+        // A month of a learner on a fresh 2,000-question file: each day the
+        // review (20 new a day), each answer right as often as the model
+        // expects it to be recalled. The load per day, as the learner sees it.
+        const QStringList month = QuestionLines(2000);
+        const TextLines monthText = TextLines::FromList(month);
+        QuestionList monthTable;
+        BuildQuestionRecords(monthText, 2000, monthTable);
+        ReviewSchedule learner;
+        std::mt19937 chance(7);
+        std::uniform_real_distribution<double> draw(0, 1);
+        std::printf("simulated month, day: reviews due / new / right\n");
+        QStringList days;
+        for (int day = 0; day < 30; ++day) {
+            const int today = Today() + day;
+            const ReviewPlan dayPlan = PlanReview(monthTable, 2000, learner, today, 20);
+            int right = 0;
+            for (const std::vector<int>* part : {&dayPlan.due, &dayPlan.fresh}) {
+                for (const int i : *part) {
+                    const QString sentence = monthTable[size_t(i)].Text.toString();
+                    const ReviewCard* card = learner.Find(sentence);
+                    // A new sentence is known one time in two.
+                    const double recall =
+                        card ? Fsrs::Retrievability(today - card->lastDay, card->memory.stability)
+                             : 0.5;
+                    const bool ok = draw(chance) < recall;
+                    right += ok ? 1 : 0;
+                    learner.Review(sentence, ok ? Fsrs::Grade::Good : Fsrs::Grade::Again, today);
+                }
+            }
+            days << QStringLiteral("%1:%2/%3/%4")
+                        .arg(day + 1)
+                        .arg(dayPlan.due.size())
+                        .arg(dayPlan.fresh.size())
+                        .arg(right);
+        }
+        for (int k = 0; k < days.size(); k += 10)
+            std::printf("  %s\n", qPrintable(days.mid(k, 10).join(QStringLiteral("  "))));
     }
 
     if (!onlyReview) {
