@@ -22,8 +22,22 @@ public:
     QStringList said;
     int stops = 0;
     int voice = 0;
+    // What the probe finds, once Probe is called.
+    QString probeFinds;
 
     bool Available() override { return available; }
+    void Probe() override
+    {
+        if (probeFinds.isEmpty())
+            return;
+        available = false;
+        emit Changed();
+    }
+    QString Unavailable() const override { return available ? QString() : probeFinds; }
+    QStringList VoiceCaptions() override
+    {
+        return {"slt（米国英語・女性）", "rms（米国英語・男性）"};
+    }
     void Say(const QString& text) override
     {
         said << text;
@@ -70,6 +84,36 @@ private slots:
     {
         p.reset();
         speaker.reset();
+    }
+
+    // The probe soon after start-up finds whether anything can be heard: when
+    // nothing can, 読み上げ is disabled with the reason before it is pressed;
+    // the 声 menu shows readable names.
+    void probeBeforeAnyPress_data()
+    {
+        QTest::addColumn<QString>("finds");
+        QTest::newRow("no audio output") << "音声の出力先がありません";
+        QTest::newRow("no English voice") << "英語の音声がありません";
+        QTest::newRow("all well") << "";
+    }
+    void probeBeforeAnyPress()
+    {
+        QFETCH(QString, finds);
+        frmMain& w = open(0);
+        speaker->probeFinds = finds;
+        QVERIFY(w.Ui().BSpeak->isEnabled());
+        w.ProbeSpeech();
+        QCOMPARE(w.Ui().BSpeak->isEnabled(), finds.isEmpty());
+        QCOMPARE(w.Ui().mnuStudySpeak->isEnabled(), finds.isEmpty());
+        if (!finds.isEmpty()) {
+            QCOMPARE(w.Ui().BSpeak->toolTip(), finds);
+            QCOMPARE(w.statusBar()->currentMessage(), finds);
+        }
+        QVERIFY(speaker->said.isEmpty());
+        emit w.Ui().mnuStudyVoice->aboutToShow();
+        if (finds.isEmpty())
+            QCOMPARE(w.Ui().mnuStudyVoice->actions().first()->text(),
+                     QString("slt（米国英語・女性）"));
     }
 
     // 読み上げ speaks the English of the question on display, in every mode,

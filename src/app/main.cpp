@@ -134,7 +134,11 @@ int main(int argc, char* argv[])
     MainForm.KeepStudyLog(studyLog);
     // The log opens on its own thread once the first question is on screen
     // (or after two seconds, for a window that is never painted).
-    AfterFirstPaint openLog(MainForm.Ui().Quest, [&studyLog] { studyLog.Open(); });
+    // So is the probe that finds out whether 読み上げ can be heard.
+    AfterFirstPaint openLog(MainForm.Ui().Quest, [&studyLog, &MainForm] {
+        studyLog.Open();
+        MainForm.ProbeSpeech();
+    });
     QTimer::singleShot(2000, &studyLog, &StudyLog::Open);
     QObject::connect(&MainForm, &frmMain::Exited, &instance, &SingleInstance::Release);
     QObject::connect(&MainForm, &frmMain::Exited, &app, &QCoreApplication::quit);

@@ -83,6 +83,7 @@ inline const QString SameColumns = QStringLiteral("英語と日本語に同じ�
 inline const QString ImportUnreadable = QStringLiteral("ファイルを読めませんでした。");
 inline const QString ImportNotWritten = QStringLiteral("問題ファイルを書き込めませんでした。");
 inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
+inline const QString NoAudioOutput = QStringLiteral("音声の出力先がありません");
 // What LabelCHK says of a refused question file; empty for any other outcome.
 inline QString RefusalMessage(LoadOutcome outcome)
 {

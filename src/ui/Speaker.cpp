@@ -1,7 +1,12 @@
 #include "ui/Speaker.h"
 
+#include "ui/Messages.h"
+
+#include <QEventLoop>
 #include <QLocale>
 #include <QTextToSpeech>
+#include <QThread>
+#include <QTimer>
 #include <QVoice>
 
 namespace {
@@ -31,30 +36,110 @@ QList<QVoice> EnglishVoices(QTextToSpeech& speech)
     return out;
 }
 
+// A voice as a learner reads it: its name, its English and its gender.
+QString CaptionOf(const QVoice& v)
+{
+    const QLocale::Territory t = v.locale().territory();
+    QStringList parts{t == QLocale::UnitedStates    ? QStringLiteral("米国英語")
+                      : t == QLocale::UnitedKingdom ? QStringLiteral("英国英語")
+                                                    : QStringLiteral("英語")};
+    if (v.gender() == QVoice::Female)
+        parts << QStringLiteral("女性");
+    else if (v.gender() == QVoice::Male)
+        parts << QStringLiteral("男性");
+    return v.name() + QStringLiteral("（") + parts.join(QStringLiteral("・")) +
+           QStringLiteral("）");
+}
+
+// The engines in the order they are tried: the in-process one needs no
+// service running.
+QStringList EnginesInOrder()
+{
+    QStringList engines = QTextToSpeech::availableEngines();
+    std::stable_sort(engines.begin(), engines.end(), [](const QString& a, const QString& b) {
+        return (a == QLatin1String("flite")) > (b == QLatin1String("flite"));
+    });
+    return engines;
+}
+
 } // namespace
 
 QtSpeaker::QtSpeaker(QObject* parent) : Speaker(parent) {}
 
-QtSpeaker::~QtSpeaker() = default;
+QtSpeaker::~QtSpeaker()
+{
+    if (probe)
+        probe->wait();
+}
+
+void QtSpeaker::Probe()
+{
+    if (probe)
+        return;
+    // An engine of the probe's own on its own thread: a blank word tells
+    // whether anything can be heard (no audio output fails at once).
+    probe = QThread::create([this] {
+        QString why;
+        QStringList names;
+        for (const QString& name : EnginesInOrder()) {
+            QTextToSpeech engine(name);
+            if (engine.state() == QTextToSpeech::Error)
+                continue;
+            const QList<QVoice> voices = EnglishVoices(engine);
+            if (voices.isEmpty())
+                continue;
+            for (const QVoice& v : voices)
+                names << CaptionOf(v);
+            QEventLoop wait;
+            QObject::connect(&engine, &QTextToSpeech::stateChanged, &wait,
+                             [&wait](QTextToSpeech::State state) {
+                                 if (state == QTextToSpeech::Error)
+                                     wait.quit();
+                             });
+            QTimer::singleShot(400, &wait, &QEventLoop::quit);
+            engine.say(QStringLiteral(" "));
+            wait.exec();
+            why = engine.state() == QTextToSpeech::Error ? Messages::NoAudioOutput : QString();
+            engine.stop();
+            break;
+        }
+        if (names.isEmpty())
+            why = Messages::NoEnglishVoice;
+        QMetaObject::invokeMethod(this, [this, why, names] {
+            reason = why;
+            if (!why.isEmpty())
+                failed = true;
+            if (captions.isEmpty())
+                captions = names;
+            emit Changed();
+        });
+    });
+    probe->setObjectName(QStringLiteral("speech probe"));
+    probe->start();
+}
+
+QStringList QtSpeaker::VoiceCaptions()
+{
+    Start();
+    return captions.size() == voiceNames.size() ? captions : voiceNames;
+}
 
 void QtSpeaker::Start()
 {
     if (started)
         return;
     started = true;
-    QStringList engines = QTextToSpeech::availableEngines();
-    // The in-process engine needs no service running.
-    std::stable_sort(engines.begin(), engines.end(), [](const QString& a, const QString& b) {
-        return (a == QLatin1String("flite")) > (b == QLatin1String("flite"));
-    });
-    for (const QString& name : engines) {
+    for (const QString& name : EnginesInOrder()) {
         auto* candidate = new QTextToSpeech(name, this);
         if (candidate->state() != QTextToSpeech::Error) {
             const QList<QVoice> voices = EnglishVoices(*candidate);
             if (!voices.isEmpty()) {
                 speech = candidate;
-                for (const QVoice& v : voices)
+                captions.clear();
+                for (const QVoice& v : voices) {
                     voiceNames << v.name();
+                    captions << CaptionOf(v);
+                }
                 speech->setVoice(voices.first());
                 break;
             }
@@ -63,14 +148,17 @@ void QtSpeaker::Start()
     }
     if (!speech) {
         failed = true;
+        reason = Messages::NoEnglishVoice;
         return;
     }
     SetVoice(voice);
     speech->setRate(rate);
     connect(speech, &QTextToSpeech::stateChanged, this, [this](QTextToSpeech::State state) {
         // No audio output shows as an error on the first word: speech is off.
-        if (state == QTextToSpeech::Error)
+        if (state == QTextToSpeech::Error) {
             failed = true;
+            reason = Messages::NoAudioOutput;
+        }
         emit Changed();
     });
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QTextToSpeech;
+class QThread;
 
 // Reads English aloud. The window talks to this seam only, so tests can stand
 // in for the speech engine.
@@ -27,6 +28,13 @@ public:
     virtual void SetVoice(int index) = 0;
     // -1 (slowest) to 0 (normal).
     virtual void SetRate(double rate) = 0;
+    // Finds out, off the window's thread, whether an English voice can
+    // actually be heard; Changed follows once it is known.
+    virtual void Probe() {}
+    // Why speech cannot be used, when that is known; empty otherwise.
+    virtual QString Unavailable() const { return {}; }
+    // The voices as the 声 menu shows them: name, language, gender.
+    virtual QStringList VoiceCaptions() { return Voices(); }
 
 signals:
     // Speaking started or ended, or the engine failed (Available() then says so).
@@ -52,6 +60,9 @@ public:
     int Voice() const override { return voice; }
     void SetVoice(int index) override;
     void SetRate(double rate) override;
+    void Probe() override;
+    QString Unavailable() const override { return reason; }
+    QStringList VoiceCaptions() override;
 
 private:
     void Start();
@@ -60,6 +71,9 @@ private:
     bool failed = false;
     QTextToSpeech* speech = nullptr;
     QStringList voiceNames;
+    QStringList captions;
     int voice = 0;
     double rate = 0;
+    QString reason;
+    QThread* probe = nullptr;
 };

@@ -45,6 +45,17 @@ bool SpeechController::Available()
     return available;
 }
 
+void SpeechController::Probe()
+{
+    speaker->Probe();
+}
+
+QString SpeechController::Unavailable() const
+{
+    const QString why = speaker->Unavailable();
+    return why.isEmpty() ? Messages::NoEnglishVoice : why;
+}
+
 QStringList SpeechController::Voices() const
 {
     return speaker->Voices();
@@ -111,7 +122,7 @@ void SpeechController::FillVoiceMenu(QMenu* menu)
 {
     menu->clear();
     auto* group = new QActionGroup(menu);
-    const QStringList voices = Voices();
+    const QStringList voices = speaker->VoiceCaptions();
     for (int i = 0; i < voices.size(); ++i) {
         QAction* a = menu->addAction(voices[i]);
         a->setCheckable(true);
@@ -120,7 +131,7 @@ void SpeechController::FillVoiceMenu(QMenu* menu)
         connect(a, &QAction::triggered, this, [this, i] { ChooseVoice(i); });
     }
     if (voices.isEmpty())
-        menu->addAction(Messages::NoEnglishVoice)->setEnabled(false);
+        menu->addAction(Unavailable())->setEnabled(false);
 }
 
 void SpeechController::FillRateMenu(QMenu* menu)

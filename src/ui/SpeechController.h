@@ -31,6 +31,11 @@ public:
     // in an earlier run is taken again.
     bool Available();
     QStringList Voices() const;
+    // Finds out soon after start-up, off the window's thread, whether an
+    // English voice can be heard; Changed follows.
+    void Probe();
+    // Why 読み上げ cannot be used: the probe's finding, or no English voice.
+    QString Unavailable() const;
     int Voice() const;
     void ChooseVoice(int index);
     static std::vector<RateChoice> Rates();

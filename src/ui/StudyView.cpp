@@ -625,11 +625,11 @@ bool StudyView::CheckSpeech()
         return available;
     ui.mnuStudySpeak->setEnabled(available);
     ui.BSpeak->setEnabled(available);
-    const QString tip = available ? QStringLiteral("読み上げ (F6)") : Messages::NoEnglishVoice;
+    const QString tip = available ? QStringLiteral("読み上げ (F6)") : speech.Unavailable();
     ui.mnuStudySpeak->setToolTip(tip);
     ui.BSpeak->setToolTip(tip);
     if (!available)
-        ui.sbStatusBar->showMessage(Messages::NoEnglishVoice, 8000);
+        ui.sbStatusBar->showMessage(tip, 8000);
     return available;
 }
 

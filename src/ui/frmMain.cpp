@@ -148,6 +148,11 @@ QString frmMain::StatusText() const
     return view->StatusText();
 }
 
+void frmMain::ProbeSpeech()
+{
+    speech->Probe();
+}
+
 void frmMain::SetSpeaker(Speaker* replacement)
 {
     speech->SetSpeaker(replacement);

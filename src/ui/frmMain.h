@@ -102,6 +102,10 @@ public:
     void ShowQuestionAtLine(int line);
     // The speech engine; tests put one of their own in before Load.
     void SetSpeaker(Speaker* replacement);
+    // Finds out off the window's thread whether 読み上げ can be heard, so it
+    // is disabled with its reason before it is pressed. Start-up calls it
+    // once the window is painted.
+    void ProbeSpeech();
 
     Module1& State() { return m; }
     StudySession& Session() { return *session; }
