@@ -40,8 +40,8 @@ const char* const Schema[] = {
     " wrong INTEGER NOT NULL)",
     "CREATE INDEX IF NOT EXISTS events_by_file ON events(file, id)",
     // The last save of a file is looked up at every load.
-    "CREATE INDEX IF NOT EXISTS events_ends ON events(file, id)"
-    " WHERE kind IN ('save', 'discard', 'clear')",
+    ("CREATE INDEX IF NOT EXISTS events_ends ON events(file, id)"
+     " WHERE kind IN ('save', 'discard', 'clear')"),
 };
 
 } // namespace
