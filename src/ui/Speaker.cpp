@@ -115,6 +115,8 @@ void QtSpeaker::Probe()
         });
     });
     probe->setObjectName(QStringLiteral("speech probe"));
+    // Goes with the speaker, once the destructor has waited for it.
+    probe->setParent(this);
     probe->start();
 }
 
