@@ -2,6 +2,7 @@
 // ApplySettings, ApplyOptions and the File menu's open and options commands.
 #include "quiz/StudySession.h"
 #include "store/Import.h"
+#include "store/SaveFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
 #include "ui/Options.h"
@@ -13,26 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextEdit>
-
-namespace {
-
-// Writes a new file whole, or leaves nothing of it.
-bool WriteWholeFile(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    // A short write or a failed flush is no file (QSaveFile may still commit it).
-    if (out.write(bytes) != bytes.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
-
-} // namespace
 
 void frmMain::Load(StartupFiles* files)
 {
@@ -170,7 +152,7 @@ QStringList frmMain::SplitQuestionFile(const QString& path)
     if (names.size() != static_cast<int>(parts.size()))
         return {};
     for (size_t k = 0; k < parts.size(); ++k) {
-        if (!WriteWholeFile(names[static_cast<int>(k)], parts[k]))
+        if (!WriteBytesAtomically(names[static_cast<int>(k)], parts[k]))
             return names.mid(0, static_cast<int>(k));
     }
     return names;
@@ -213,7 +195,7 @@ void frmMain::mnuFileImport_Click()
         info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-questions.txt")));
     if (target.isEmpty())
         return;
-    if (!WriteWholeFile(target, questions.bytes)) {
+    if (!WriteBytesAtomically(target, questions.bytes)) {
         view->Say(Messages::ImportNotWritten);
         return;
     }
