@@ -232,7 +232,10 @@ private slots:
                                     "今日の復習=F8", "1日の新しい問題数...="}));
         QVERIFY(w.Ui().BNext->toolTip().contains("PgDown"));
         QVERIFY(w.Ui().BGiveup->toolTip().contains("Ctrl+G"));
-        QCOMPARE(w.menuBar()->actions().size(), 2);
+        QStringList menus;
+        for (QAction* a : w.menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "学習(&S)", "表示(&V)"}));
     }
 
     // The focus starts where the next key is needed, and it can be seen.

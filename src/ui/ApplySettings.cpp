@@ -19,6 +19,7 @@
 void frmMain::Load(StartupFiles* files)
 {
     PlaceMainWindow(*this, store);
+    ApplyStoredZoom();
     WordButtons()[0]->hide();
 
     // The question file start-up read already, taken by the same load as any

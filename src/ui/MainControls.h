@@ -54,9 +54,14 @@ struct MainControls
     QAction* mnuStudyProgress = nullptr;   // 学習状況: the progress window
     QAction* mnuStudyReview = nullptr;    // 今日の復習: the questions due today, then new ones
     QAction* mnuStudyNewPerDay = nullptr; // how many new questions a day's review brings
-    QLabel* Verdict = nullptr;            // ○ 正解 or × 不正解, beside the comment line
-    QLabel* Typed = nullptr;              // the letters typed for the current word
-    QPushButton* BNotYet = nullptr;       // まだ (1): a revealed card not known yet
-    QPushButton* BRemembered = nullptr;   // 覚えた (2): a revealed card known
-    QLabel* ReviewLeft = nullptr;         // 復習 残りN問, while 今日の復習 runs
+
+    QMenu* mnuView = nullptr;            // 表示(V)
+    QAction* mnuViewZoomIn = nullptr;    // 拡大: the whole window a step larger
+    QAction* mnuViewZoomOut = nullptr;   // 縮小: a step smaller
+    QAction* mnuViewZoomReset = nullptr; // 標準: the designed size
+    QLabel* Verdict = nullptr;           // ○ 正解 or × 不正解, beside the comment line
+    QLabel* Typed = nullptr;             // the letters typed for the current word
+    QPushButton* BNotYet = nullptr;      // まだ (1): a revealed card not known yet
+    QPushButton* BRemembered = nullptr;  // 覚えた (2): a revealed card known
+    QLabel* ReviewLeft = nullptr;        // 復習 残りN問, while 今日の復習 runs
 };

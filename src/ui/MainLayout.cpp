@@ -5,6 +5,7 @@
 
 #include "ui/FocusStyle.h"
 #include "ui/Twips.h"
+#include "ui/Zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +23,14 @@
 
 namespace {
 
-QFont DesignFont(double points, bool bold = false)
+// The design face at points, kept so that the window's scale applies to it.
+void SetDesignFont(QWidget* w, double points, bool bold = false)
 {
     QFont f(DesignFace);
     f.setPointSizeF(points);
     f.setBold(bold);
-    return f;
+    w->setFont(f);
+    SetDesignPoints(w, points);
 }
 
 void SetColours(QWidget* w, const QColor& background, const QColor& text = QColor())
@@ -61,10 +64,24 @@ void PlaceMainWindow(QMainWindow& window, QSettings& store)
 {
     window.move(TwipsToPixels(StoredTwips(store, QStringLiteral("MainLeft"), 1000)),
                 TwipsToPixels(StoredTwips(store, QStringLiteral("MainTop"), 1000)));
+    SizeMainWindow(window);
+}
+
+void SizeMainWindow(QMainWindow& window)
+{
     // The client area below the menu bar is 9525 x 7290 twips, the status bar in its
     // bottom 390; the window manager's frame lies outside it.
-    window.setFixedSize(TwipsToPixels(9525),
-                        window.menuBar()->sizeHint().height() + TwipsToPixels(7290));
+    const int percent = ZoomOf(&window);
+    window.statusBar()->setFixedHeight(ZoomedPixels(390, percent));
+    window.setFixedSize(ZoomedPixels(9525, percent),
+                        window.menuBar()->sizeHint().height() + ZoomedPixels(7290, percent));
+}
+
+void ZoomMainWindow(QMainWindow& window, int percent)
+{
+    ZoomControls(window.centralWidget(), percent);
+    ZoomControls(window.statusBar(), percent);
+    SizeMainWindow(window);
 }
 
 void KeepMainWindowPlace(const QMainWindow& window, QSettings& store)
@@ -121,30 +138,32 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
     SetColours(client, QColor(0xC0, 0xC0, 0xFF));
     window.setCentralWidget(client);
 
-    auto label = [client](QLabel*& l, const char* name, const QString& caption, QRect geometry,
+    auto label = [client](QLabel*& l, const char* name, const QString& caption, QRect twips,
                           double points, Qt::Alignment align, const QColor& bg,
                           const QColor& fg = QColor()) {
-        l = new QLabel(caption, client);
+        // The question draws a text longer than its box smaller rather than cut.
+        l = qstrcmp(name, "Quest") == 0 ? new FittingLabel(caption, client)
+                                        : new QLabel(caption, client);
         l->setObjectName(QLatin1String(name));
         l->setTextFormat(Qt::PlainText);
-        l->setGeometry(geometry);
-        l->setFont(DesignFont(points));
+        SetDesignPlace(l, twips);
+        SetDesignFont(l, points);
         l->setAlignment(align);
         SetColours(l, bg, fg);
     };
     const QColor windowFace(0xC0, 0xC0, 0xFF);
-    label(ui.Quest, "Quest", QString(), TwipsRect(975, 120, 8265, 975), 15.75,
+    label(ui.Quest, "Quest", QString(), QRect(975, 120, 8265, 975), 15.75,
           Qt::AlignHCenter | Qt::AlignTop, QColor(0xFF, 0xFF, 0xC0), QColor(0x40, 0x00, 0x00));
     ui.Quest->setWordWrap(true);
-    label(ui.Label1, "Label1", QStringLiteral("問題："), TwipsRect(240, 480, 735, 375), 12,
+    label(ui.Label1, "Label1", QStringLiteral("問題："), QRect(240, 480, 735, 375), 12,
           Qt::AlignLeft | Qt::AlignTop, windowFace);
 
     ui.Anser = new QTextEdit(client);
     ui.Anser->setObjectName(QStringLiteral("Anser"));
     ui.Anser->setAcceptRichText(false);
     ui.Anser->setTabChangesFocus(true);
-    ui.Anser->setGeometry(TwipsRect(960, 1200, 8295, 975));
-    ui.Anser->setFont(DesignFont(15.75));
+    SetDesignPlace(ui.Anser, QRect(960, 1200, 8295, 975));
+    SetDesignFont(ui.Anser, 15.75);
     ui.Anser->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     ui.Anser->document()->setDefaultTextOption([] {
         QTextOption o(Qt::AlignHCenter);
@@ -154,17 +173,17 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
     SetColours(ui.Anser, QColor(0xFF, 0xFF, 0xFF), QColor(0x00, 0x00, 0x40));
     ui.Anser->setAccessibleName(QStringLiteral("答え"));
 
-    label(ui.Label2, "Label2", QStringLiteral("答え："), TwipsRect(240, 1440, 735, 375), 12,
+    label(ui.Label2, "Label2", QStringLiteral("答え："), QRect(240, 1440, 735, 375), 12,
           Qt::AlignLeft | Qt::AlignTop, windowFace);
     // One line of 18 points in a row 25 pixels high: centred, so a face with a
     // tall line box loses its empty top and bottom rather than the glyphs.
-    label(ui.LabelCHK, "LabelCHK", QString(), TwipsRect(960, 2400, 8295, 375), 18,
+    label(ui.LabelCHK, "LabelCHK", QString(), QRect(960, 2400, 8295, 375), 18,
           Qt::AlignLeft | Qt::AlignVCenter, windowFace, QColor(0xC0, 0x40, 0x00));
 
     auto* words0 = new QPushButton(QStringLiteral("単語"), client);
     words0->setObjectName(QStringLiteral("Words_0"));
-    words0->setGeometry(TwipsRect(240, 2400, 1815, 375));
-    words0->setFont(DesignFont(12, true));
+    SetDesignPlace(words0, QRect(240, 2400, 1815, 375));
+    SetDesignFont(words0, 12, true);
     words0->setPalette([&] {
         QPalette p = words0->palette();
         p.setColor(QPalette::Button, QColor(0xC0, 0xFF, 0xFF));
@@ -172,16 +191,16 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
     }());
     words0->raise();
 
-    label(ui.Label3, "Label3", QStringLiteral("あなたの回答"), TwipsRect(960, 2880, 8295, 495),
-          15.75, Qt::AlignHCenter | Qt::AlignTop, windowFace);
-    label(ui.Label4, "Label4", QString(), TwipsRect(960, 3480, 8295, 495), 14.25,
+    label(ui.Label3, "Label3", QStringLiteral("あなたの回答"), QRect(960, 2880, 8295, 495), 15.75,
+          Qt::AlignHCenter | Qt::AlignTop, windowFace);
+    label(ui.Label4, "Label4", QString(), QRect(960, 3480, 8295, 495), 14.25,
           Qt::AlignHCenter | Qt::AlignTop, windowFace);
 
     auto button = [client](QPushButton*& b, const char* name, const QString& caption, int left,
                            int width, const QColor& face) {
         b = new QPushButton(caption, client);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsRect(left, 6480, width, 375));
+        SetDesignPlace(b, QRect(left, 6480, width, 375));
         if (face.isValid()) {
             QPalette p = b->palette();
             p.setColor(QPalette::Button, face);
@@ -199,7 +218,7 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
                               const QString& accessible) {
         t = new QLineEdit(client);
         t->setObjectName(QLatin1String(name));
-        t->setGeometry(TwipsRect(left, 6480, 615, 375));
+        SetDesignPlace(t, QRect(left, 6480, 615, 375));
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         t->setAccessibleName(accessible);
     };
@@ -215,7 +234,6 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
     ui.sbStatusBar = new QStatusBar(&window);
     ui.sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     ui.sbStatusBar->setSizeGripEnabled(false);
-    ui.sbStatusBar->setFixedHeight(TwipsToPixels(390));
     auto* statusText = new QLabel(QStringLiteral("現在の問題ファイル"), ui.sbStatusBar);
     statusText->setObjectName(QStringLiteral("sbStatusBarText"));
     statusText->setTextFormat(Qt::PlainText);
@@ -292,26 +310,38 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     item(ui.mnuStudy, ui.mnuStudyNewPerDay, "mnuStudyNewPerDay",
          QStringLiteral("1日の新しい問題数..."), QKeySequence());
 
+    // The scale of the whole window; Ctrl with = as well as +, which most
+    // keyboards reach only with Shift.
+    ui.mnuView = bar->addMenu(QStringLiteral("表示(&V)"));
+    ui.mnuView->setObjectName(QStringLiteral("mnuView"));
+    item(ui.mnuView, ui.mnuViewZoomIn, "mnuViewZoomIn", QStringLiteral("拡大"));
+    ui.mnuViewZoomIn->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    item(ui.mnuView, ui.mnuViewZoomOut, "mnuViewZoomOut", QStringLiteral("縮小"),
+         QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    item(ui.mnuView, ui.mnuViewZoomReset, "mnuViewZoomReset", QStringLiteral("標準"),
+         QKeySequence(Qt::CTRL | Qt::Key_0));
+
     // A small button in the free space between Give up and the number boxes.
     ui.BSpeak = new QPushButton(QStringLiteral("読み上げ"), window.centralWidget());
     ui.BSpeak->setObjectName(QStringLiteral("BSpeak"));
-    ui.BSpeak->setGeometry(TwipsRect(5880, 6480, 855, 375));
+    SetDesignPlace(ui.BSpeak, QRect(5880, 6480, 855, 375));
     ui.BSpeak->setToolTip(QStringLiteral("読み上げ (F6)"));
 
     // The verdict in words, in the free space left of the comment line.
     ui.Verdict = new QLabel(window.centralWidget());
     ui.Verdict->setObjectName(QStringLiteral("Verdict"));
     ui.Verdict->setTextFormat(Qt::PlainText);
-    ui.Verdict->setGeometry(TwipsRect(0, 2400, 960, 375));
+    SetDesignPlace(ui.Verdict, QRect(0, 2400, 960, 375));
     ui.Verdict->setAlignment(Qt::AlignCenter);
-    ui.Verdict->setFont(DesignFont(9, true));
+    SetDesignFont(ui.Verdict, 9, true);
     // The grades of a revealed card, in the word area a card leaves free.
     auto grade = [&](QPushButton*& b, const char* name, const QString& caption, int left,
                      const QColor& face) {
         b = new QPushButton(caption, window.centralWidget());
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(TwipsRect(left, 4200, 1800, 615));
-        b->setFont(DesignFont(14.25, true));
+        SetDesignPlace(b, QRect(left, 4200, 1800, 615));
+        SetDesignFont(b, 14.25, true);
         QPalette p = b->palette();
         p.setColor(QPalette::Button, face);
         b->setPalette(p);
@@ -331,8 +361,12 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.ReviewLeft = new QLabel(ui.sbStatusBar);
     ui.ReviewLeft->setObjectName(QStringLiteral("ReviewLeft"));
     ui.ReviewLeft->setTextFormat(Qt::PlainText);
-    ui.ReviewLeft->setFont(DesignFont(9, true));
+    SetDesignFont(ui.ReviewLeft, 9, true);
     ui.ReviewLeft->hide();
     ui.sbStatusBar->addPermanentWidget(ui.ReviewLeft);
     ui.sbStatusBar->addPermanentWidget(ui.Typed);
+    // Controls in the desktop's face scale with the window too.
+    KeepDesignPoints(window.centralWidget());
+    KeepDesignPoints(ui.sbStatusBar);
+    SizeMainWindow(window);
 }

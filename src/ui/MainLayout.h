@@ -47,5 +47,10 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui);
 
 // Puts the main window where the settings store says it was, at its designed size.
 void PlaceMainWindow(QMainWindow& window, QSettings& store);
+// Gives the main window and its status bar their designed size at the window's scale.
+void SizeMainWindow(QMainWindow& window);
+// Lays the main window out at percent of its designed size: every designed
+// control, its face, and the window's size.
+void ZoomMainWindow(QMainWindow& window, int percent);
 // Keeps where the main window is in the settings store, for the next start.
 void KeepMainWindowPlace(const QMainWindow& window, QSettings& store);

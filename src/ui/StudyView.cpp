@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 #include "ui/SpeechController.h"
 #include "ui/WordButtonPanel.h"
+#include "ui/Zoom.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -24,17 +25,22 @@ namespace {
 
 void ApplyFont(QWidget* w, const QString& name, const QString& size)
 {
-    QFont f = w->font();
-    if (!name.isEmpty())
+    if (!name.isEmpty()) {
+        QFont f = w->font();
         f.setFamily(name);
+        w->setFont(f);
+    }
+    double points = DesignPoints(w);
     if (!size.isEmpty()) {
         bool ok = false;
-        const double points = size.trimmed().toDouble(&ok);
+        const double chosen = size.trimmed().toDouble(&ok);
         // A size that is no usable number leaves the size as it was.
-        if (ok && points >= 1 && points <= 1638)
-            f.setPointSizeF(points);
+        if (ok && chosen >= 1 && chosen <= 1638)
+            points = chosen;
     }
-    w->setFont(f);
+    // The chosen size is the one at 100 %: the window's scale applies to it.
+    if (points > 0)
+        SetDesignPoints(w, points);
 }
 
 // What LabelCHK says after a move that shows no question.
@@ -70,8 +76,7 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
                      QLabel* statusLabel, std::function<void(std::function<void()>)> runCommand,
                      QObject* parent)
     : QObject(parent), ui(controls), session(studySession), m(studySession.State()),
-      speech(speechController), statusText(statusLabel), label4Line(controls.Label4->geometry()),
-      run(runCommand)
+      speech(speechController), statusText(statusLabel), run(runCommand)
 {
     connect(ui.BNotYet, &QPushButton::clicked, this, [this] { run([this] { Grade(false); }); });
     connect(ui.BRemembered, &QPushButton::clicked, this, [this] { run([this] { Grade(true); }); });
@@ -79,6 +84,8 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
     connect(panel, &WordButtonPanel::Clicked, this,
             [this](int index) { run([this, index] { Word(index); }); });
     connect(panel, &WordButtonPanel::Picked, this, [this](int index) { Word(index); });
+    // An answer longer than its box shrinks to fit it.
+    connect(ui.Anser, &QTextEdit::textChanged, this, [this] { FitTextEdit(ui.Anser); });
     // Letters typed past the verdict are no word's any more.
     connect(panel, &WordButtonPanel::TypedChanged, this,
             [this](const QString& typed) { ui.Typed->setText(answered ? QString() : typed); });
@@ -115,6 +122,7 @@ void StudyView::ApplyFonts()
     ApplyFont(ui.Quest, s.JapaneseFontName, s.JapaneseFontSize);
     ApplyFont(ui.Anser, s.EnglishFontName, s.EnglishFontSize);
     ApplyFont(ui.LabelCHK, s.CommentFontName, s.CommentFontSize);
+    FitTextEdit(ui.Anser);
 }
 
 void StudyView::ShowModeControls()
@@ -136,17 +144,29 @@ void StudyView::HideGiveUpAnswer()
     panel->show();
 }
 
+void StudyView::PlaceLabel4()
+{
+    QRect g = DesignPlace(ui.Label4);
+    if (ui.Label4->wordWrap())
+        g.setBottom(panel->geometry().bottom());
+    ui.Label4->setGeometry(g);
+}
+
+void StudyView::Rezoom()
+{
+    panel->Rezoom();
+    PlaceLabel4();
+    FitTextEdit(ui.Anser);
+}
+
 void StudyView::ShowAnswerBeside(const QString& label4, Qt::TextFormat format)
 {
     ui.Label3->show();
     // A marked answer wraps over the word area that the hidden buttons leave;
     // a give-up shows it on the designed line.
     const bool marked = format == Qt::RichText;
-    QRect g = label4Line;
-    if (marked)
-        g.setBottom(panel->geometry().bottom());
-    ui.Label4->setGeometry(g);
     ui.Label4->setWordWrap(marked);
+    PlaceLabel4();
     ui.Label4->setTextFormat(format);
     ui.Label4->setText(label4);
     ui.Label4->show();

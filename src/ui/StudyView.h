@@ -41,6 +41,9 @@ public:
     // english.ini cannot be read.
     void SayHowLoaded(LoadOutcome outcome);
     void ApplyFonts();
+    // The window was laid out at another scale: the word buttons, the answer
+    // line and the answer's face follow.
+    void Rezoom();
     // In word-button mode: shows the first question and hides 開始; false in the
     // postcard modes, which wait for 開始.
     bool ShowFirstQuestion();
@@ -113,6 +116,8 @@ private:
     // Hides the answer shown beside the right one and the verdict.
     void HideGiveUpAnswer();
     void ShowAnswerBeside(const QString& label4, Qt::TextFormat format);
+    // Label4 on its designed line, or down over the word area for a marked answer.
+    void PlaceLabel4();
     void ShowVerdict(bool correct);
     void ShowGrades(bool shown);
     void ShowRightSentence(const QString& answer, const QString& english);
@@ -123,7 +128,6 @@ private:
     SpeechController& speech;
     WordButtonPanel* panel = nullptr;
     QLabel* statusText = nullptr;
-    QRect label4Line; // where the design puts Label4
     std::function<void(std::function<void()>)> run;
     bool answered = false; // the question on display was judged, revealed or given up
     QString judgedAnswer;  // the answer as it was when it was judged

@@ -4,8 +4,9 @@
 #include "ui/WordButtonPanel.h"
 
 #include "answer/WordSplit.h"
-#include "ui/Twips.h"
+#include "ui/Zoom.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -61,7 +62,7 @@ WordButtonPanel::WordButtonPanel(QPushButton* templateButton,
     : QWidget(client), run(std::move(runCommand))
 {
     setObjectName(QStringLiteral("wordPanel"));
-    setGeometry(TwipsRect(0, PanelTop, 9525, PanelBottom - PanelTop));
+    SetDesignPlace(this, QRect(0, PanelTop, 9525, PanelBottom - PanelTop));
     buttons.assign(1, templateButton);
 }
 
@@ -69,11 +70,12 @@ void WordButtonPanel::PlaceLongSentence()
 {
     // Beyond the designed grid the buttons flow in rows sized to their captions
     // over the word area, shrinking the captions a little before they scroll.
-    const int left = TwipsToPixels(240);
+    const int zoom = ZoomOf(this);
+    const int left = ZoomedPixels(240, zoom);
     // The whole word area, in the panel's own pixels; the designed client
     // width, as the window may not be laid out yet.
-    const QRect area(left, 0, TwipsToPixels(9525) - 2 * left,
-                     TwipsToPixels(PanelBottom - PanelTop));
+    const QRect area(left, 0, ZoomedPixels(9525, zoom) - 2 * left,
+                     ZoomedPixels(PanelBottom - PanelTop, zoom));
     constexpr int gap = 2;
     auto flowIn = [&](const QFont& font, int width) {
         const QFontMetrics metrics(font);
@@ -113,7 +115,9 @@ void WordButtonPanel::PlaceLongSentence()
     for (size_t i = 1; i < buttons.size(); ++i) {
         QPushButton* b = buttons[i];
         b->setParent(parent);
-        b->setFont(font);
+        QFont f = font;
+        f.setUnderline(b->font().underline());
+        b->setFont(f);
         b->setGeometry(flow.rects[i - 1].translated(origin));
         b->show();
     }
@@ -122,32 +126,58 @@ void WordButtonPanel::PlaceLongSentence()
 void WordButtonPanel::Build(const QStringList& words)
 {
     const int n = static_cast<int>(words.size() - 1);
-    const QPushButton* tmpl = buttons[0];
     buttons.resize(1);
     picker.SetWords(words);
     typing = false;
     emit TypedChanged(QString());
     built = true;
-    const QPoint origin = pos();
     for (int index = 1; index <= n; ++index) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("Words_%1").arg(index));
-        b->setFont(tmpl->font());
-        b->setPalette(tmpl->palette());
-        b->setFocusPolicy(tmpl->focusPolicy());
+        b->setPalette(buttons[0]->palette());
+        b->setFocusPolicy(buttons[0]->focusPolicy());
         b->hide();
-        const QPoint at = WordButtonPosition(index);
-        b->setGeometry(TwipsToPixels(at.x()) - origin.x(), TwipsToPixels(at.y()) - origin.y(),
-                       tmpl->width(), tmpl->height());
         b->setProperty(WordPropertyName, words[index]);
         b->setText(ButtonCaption(words[index]));
-        b->show();
         connect(b, &QPushButton::clicked, this, [this, index] { emit Clicked(index); });
         buttons.push_back(b);
     }
-    if (n > WordGridCapacity)
-        PlaceLongSentence();
+    PlaceButtons();
     raise();
+}
+
+void WordButtonPanel::Rezoom()
+{
+    if (!built)
+        return;
+    // Moving a button out of the scroll area takes the keyboard from it.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    PlaceButtons();
+    if (focused && focused->isVisible())
+        focused->setFocus();
+}
+
+void WordButtonPanel::PlaceButtons()
+{
+    // The designed grid at the window's scale, in the template's face and size.
+    const QPushButton* tmpl = buttons[0];
+    const int zoom = ZoomOf(this);
+    const QPoint origin = pos();
+    for (size_t i = 1; i < buttons.size(); ++i) {
+        QPushButton* b = buttons[i];
+        if (b->parentWidget() != this)
+            b->setParent(this);
+        QFont f = tmpl->font();
+        f.setUnderline(b->font().underline());
+        b->setFont(f);
+        const QPoint at = WordButtonPosition(static_cast<int>(i));
+        b->setGeometry(ZoomedPixels(at.x(), zoom) - origin.x(),
+                       ZoomedPixels(at.y(), zoom) - origin.y(), tmpl->width(), tmpl->height());
+        b->show();
+    }
+    delete wordArea.data();
+    if (static_cast<int>(buttons.size()) - 1 > WordGridCapacity)
+        PlaceLongSentence();
 }
 
 void WordButtonPanel::Remove()

@@ -33,6 +33,8 @@ public:
     // One button for each of words[1..], in that order.
     void Build(const QStringList& words);
     void Remove();
+    // Lays the buttons out again at the window's scale, keeping their state.
+    void Rezoom();
     // The buttons; element 0 is the template.
     const std::vector<QPushButton*>& Buttons() const { return buttons; }
     // How many buttons there are plus one, as the window's count keeps it; 0
@@ -65,6 +67,7 @@ signals:
     void TypedChanged(const QString& typed);
 
 private:
+    void PlaceButtons();
     void PlaceLongSentence();
     void ShowCandidates(const std::vector<int>& candidates);
     void PickKey(const WordPicker::Result& result);

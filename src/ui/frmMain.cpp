@@ -9,6 +9,7 @@
 #include "ui/StudyStatus.h"
 #include "ui/StudyView.h"
 #include "ui/WordButtonPanel.h"
+#include "ui/Zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -109,6 +110,10 @@ void frmMain::ConnectCommands()
     connect(ui.mnuStudyReview, &QAction::triggered, this,
             [this] { Handle([this] { Review_Click(); }); });
     connect(ui.mnuStudyNewPerDay, &QAction::triggered, this, [this] { NewPerDay_Click(); });
+    connect(ui.mnuViewZoomIn, &QAction::triggered, this, [this] { Zoom_Click(1); });
+    connect(ui.mnuViewZoomOut, &QAction::triggered, this, [this] { Zoom_Click(-1); });
+    connect(ui.mnuViewZoomReset, &QAction::triggered, this, [this] { Zoom_Click(0); });
+    connect(ui.mnuView, &QMenu::aboutToShow, this, [this] { ShowZoomSteps(); });
     connect(session, &StudySession::reviewChanged, this, &frmMain::ShowReviewLeft);
     connect(view, &StudyView::reviewFinished, this,
             [this] { view->Say(Messages::ReviewOver(true, DueTomorrow())); });
@@ -366,6 +371,72 @@ void frmMain::ShowReviewLeft()
         ui.ReviewLeft->show();
     } else {
         ui.ReviewLeft->hide();
+    }
+}
+
+namespace {
+
+const QString ZoomKey = QStringLiteral("View/Zoom");
+
+} // namespace
+
+int frmMain::Zoom() const
+{
+    return ZoomOf(this);
+}
+
+int frmMain::LargestZoomOnScreen() const
+{
+    const QScreen* on = screen();
+    if (!on)
+        return ZoomPercents[std::size(ZoomPercents) - 1];
+    // The frame the window manager adds, where the window has one yet.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    return LargestZoom(on->availableGeometry().size(),
+                       QSize(frame.width(), frame.height() + menuBar()->sizeHint().height()));
+}
+
+void frmMain::ShowZoomSteps()
+{
+    const int percent = Zoom();
+    ui.mnuViewZoomIn->setEnabled(ZoomStep(percent, 1) > percent &&
+                                 ZoomStep(percent, 1) <= LargestZoomOnScreen());
+    ui.mnuViewZoomOut->setEnabled(percent > ZoomPercents[0]);
+}
+
+void frmMain::ApplyStoredZoom()
+{
+    const int percent = std::min(StoredZoom(store.value(ZoomKey)), LargestZoomOnScreen());
+    if (percent != Zoom())
+        ApplyZoom(percent);
+}
+
+void frmMain::Zoom_Click(int direction)
+{
+    const int percent = direction == 0 ? ZoomPercents[0] : ZoomStep(Zoom(), direction);
+    if (percent == Zoom() || percent > std::max(Zoom(), LargestZoomOnScreen()))
+        return;
+    store.setValue(ZoomKey, percent);
+    ApplyZoom(percent);
+}
+
+void frmMain::ApplyZoom(int percent)
+{
+    ZoomMainWindow(*this, percent);
+    view->Rezoom();
+    ShowZoomSteps();
+    // A larger window stays on its screen: its top left moves back as far as
+    // it grew past the right or bottom edge.
+    if (const QScreen* on = screen(); on && isVisible()) {
+        const QRect available = on->availableGeometry();
+        const QRect frame = frameGeometry();
+        QPoint to = frame.topLeft();
+        to.setX(
+            std::max(available.left(), std::min(to.x(), available.right() + 1 - frame.width())));
+        to.setY(
+            std::max(available.top(), std::min(to.y(), available.bottom() + 1 - frame.height())));
+        if (to != frame.topLeft())
+            move(to);
     }
 }
 

@@ -94,6 +94,14 @@ public:
     void NewPerDay_Click();
     int NewPerDay() const;
     StudyJournal* Journal() const { return journal; }
+    // 拡大 (direction +1), 縮小 (-1) or 標準 (0): the whole window a step larger,
+    // smaller or at its designed size, as far as the screen holds it; the
+    // scale is kept in the settings store.
+    void Zoom_Click(int direction);
+    // Lays the window out at percent of its designed size, moved back onto
+    // its screen where it grew past it.
+    void ApplyZoom(int percent);
+    int Zoom() const;
     // 学習状況: opens the progress window, or brings it forward.
     void StudyStatus_Click();
     StudyStatus* StudyStatusWindow() const;
@@ -162,6 +170,11 @@ private:
     void ShowReviewLeft();
     // How many questions of the loaded file are due tomorrow.
     int DueTomorrow() const;
+    // The scale kept in the settings store, as far as the screen holds it.
+    void ApplyStoredZoom();
+    int LargestZoomOnScreen() const;
+    // 拡大 and 縮小 offered where there is a step to take.
+    void ShowZoomSteps();
 
     Controls ui;
     Module1& m;
