@@ -34,6 +34,17 @@ add_custom_command(
     DEPENDS ${PROJECT_SOURCE_DIR}/data/quillmere.1)
 add_custom_target(quillmere_manual ALL DEPENDS ${CMAKE_BINARY_DIR}/quillmere.1.gz)
 install(FILES ${CMAKE_BINARY_DIR}/quillmere.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Japanese manual page, for a Japanese locale's man.
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/quillmere.ja.1.gz
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/data/quillmere.ja.1 > ${CMAKE_BINARY_DIR}/quillmere.ja.1.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/quillmere.ja.1)
+add_custom_target(quillmere_manual_ja ALL DEPENDS ${CMAKE_BINARY_DIR}/quillmere.ja.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/quillmere.ja.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1
+        RENAME quillmere.1.gz)
+# The learner's guide, also built into the program, to read without it.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guide-ja.md DESTINATION ${QUILLMERE_DOC})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${QUILLMERE_DOC})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quillmere)

@@ -26,6 +26,12 @@ export DISPLAY=:$(head -n 1 "$work/display")
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
 
+# The guide and both manual pages are where a reader looks for them.
+for f in share/doc/quillmere/guide-ja.md share/doc/quillmere/images/word-buttons.png \
+    share/man/man1/quillmere.1.gz share/man/ja/man1/quillmere.1.gz; do
+    [ -f "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+
 before=$(cd "$prefix" && find . | sort)
 
 # Waits for a window whose name is $1 and prints its id.

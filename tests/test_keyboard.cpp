@@ -235,7 +235,7 @@ private slots:
         QStringList menus;
         for (QAction* a : w.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "学習(&S)", "表示(&V)"}));
+        QCOMPARE(menus, (QStringList{"ﾌｧｲﾙ(&F)", "学習(&S)", "表示(&V)", "ヘルプ(&H)"}));
     }
 
     // The focus starts where the next key is needed, and it can be seen.

@@ -140,6 +140,22 @@ private slots:
         }
     }
 
+    // A message over the status bar's text keeps it hidden through a new scale.
+    void statusMessageStaysOnTop()
+    {
+        frmMain& w = OpenActive(p, {"Go now.\t行け"});
+        auto* text = w.statusBar()->findChild<QLabel*>("sbStatusBarText");
+        QVERIFY(text->isVisible());
+        w.statusBar()->showMessage("音声の出力先がありません", 8000);
+        QVERIFY(!text->isVisible());
+        w.ApplyZoom(125);
+        QTest::qWait(300);
+        QVERIFY(!text->isVisible());
+        QCOMPARE(w.statusBar()->currentMessage(), QString("音声の出力先がありません"));
+        w.statusBar()->clearMessage();
+        QVERIFY(text->isVisible());
+    }
+
     // A sentence past the designed grid flows over the larger area, inside
     // the window, with no button over another.
     void longSentenceAtScale()

@@ -59,9 +59,14 @@ struct MainControls
     QAction* mnuViewZoomIn = nullptr;    // 拡大: the whole window a step larger
     QAction* mnuViewZoomOut = nullptr;   // 縮小: a step smaller
     QAction* mnuViewZoomReset = nullptr; // 標準: the designed size
-    QLabel* Verdict = nullptr;           // ○ 正解 or × 不正解, beside the comment line
-    QLabel* Typed = nullptr;             // the letters typed for the current word
-    QPushButton* BNotYet = nullptr;      // まだ (1): a revealed card not known yet
-    QPushButton* BRemembered = nullptr;  // 覚えた (2): a revealed card known
-    QLabel* ReviewLeft = nullptr;        // 復習 残りN問, while 今日の復習 runs
+
+    QMenu* mnuHelp = nullptr;             // ヘルプ(H)
+    QAction* mnuHelpGuide = nullptr;      // 使い方: the guide in a window of the program
+    QAction* mnuHelpDataFolder = nullptr; // データフォルダーを開く: english.ini's folder
+    QAction* mnuHelpAbout = nullptr;      // バージョン情報
+    QLabel* Verdict = nullptr;            // ○ 正解 or × 不正解, beside the comment line
+    QLabel* Typed = nullptr;              // the letters typed for the current word
+    QPushButton* BNotYet = nullptr;       // まだ (1): a revealed card not known yet
+    QPushButton* BRemembered = nullptr;   // 覚えた (2): a revealed card known
+    QLabel* ReviewLeft = nullptr;         // 復習 残りN問, while 今日の復習 runs
 };

@@ -322,6 +322,14 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     item(ui.mnuView, ui.mnuViewZoomReset, "mnuViewZoomReset", QStringLiteral("標準"),
          QKeySequence(Qt::CTRL | Qt::Key_0));
 
+    ui.mnuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    ui.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    item(ui.mnuHelp, ui.mnuHelpGuide, "mnuHelpGuide", QStringLiteral("使い方"),
+         QKeySequence(Qt::Key_F1));
+    item(ui.mnuHelp, ui.mnuHelpDataFolder, "mnuHelpDataFolder",
+         QStringLiteral("データフォルダーを開く"));
+    item(ui.mnuHelp, ui.mnuHelpAbout, "mnuHelpAbout", QStringLiteral("バージョン情報"));
+
     // A small button in the free space between Give up and the number boxes.
     ui.BSpeak = new QPushButton(QStringLiteral("読み上げ"), window.centralWidget());
     ui.BSpeak->setObjectName(QStringLiteral("BSpeak"));

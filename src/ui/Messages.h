@@ -85,6 +85,19 @@ inline const QString ImportNotWritten = QStringLiteral("問題ファイルを書
 inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
 inline const QString NoAudioOutput = QStringLiteral("音声の出力先がありません");
 // What LabelCHK says of a refused question file; empty for any other outcome.
+inline QString DataFolderAt(const QString& folder)
+{
+    return QStringLiteral("データフォルダーを開けるプログラムがありません。場所：\n") + folder;
+}
+inline QString About(const QString& version, const QString& dataFolder, const QString& qt)
+{
+    return QStringLiteral("Quillmere %1\n\n英文の語順と意味を練習する学習ソフトです。\n\n"
+                          "ライセンス：GNU General Public License 第3版以降"
+                          "（GPL-3.0-or-later）\n"
+                          "データフォルダー：%2\n"
+                          "Qt %3")
+        .arg(version, dataFolder, qt);
+}
 inline QString RefusalMessage(LoadOutcome outcome)
 {
     switch (outcome) {

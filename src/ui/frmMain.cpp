@@ -4,6 +4,7 @@
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 #include "ui/DialogSeam.h"
+#include "ui/GuideWindow.h"
 #include "ui/MainLayout.h"
 #include "ui/SpeechController.h"
 #include "ui/StudyStatus.h"
@@ -13,6 +14,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,8 +26,10 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QUrl>
 
 frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSeam, QWidget* parent)
     : QMainWindow(parent), m(state), store(settingsStore), dialogs(dialogSeam)
@@ -114,6 +120,9 @@ void frmMain::ConnectCommands()
     connect(ui.mnuViewZoomOut, &QAction::triggered, this, [this] { Zoom_Click(-1); });
     connect(ui.mnuViewZoomReset, &QAction::triggered, this, [this] { Zoom_Click(0); });
     connect(ui.mnuView, &QMenu::aboutToShow, this, [this] { ShowZoomSteps(); });
+    connect(ui.mnuHelpGuide, &QAction::triggered, this, [this] { Guide_Click(); });
+    connect(ui.mnuHelpDataFolder, &QAction::triggered, this, [this] { DataFolder_Click(); });
+    connect(ui.mnuHelpAbout, &QAction::triggered, this, [this] { About_Click(); });
     connect(session, &StudySession::reviewChanged, this, &frmMain::ShowReviewLeft);
     connect(view, &StudyView::reviewFinished, this,
             [this] { view->Say(Messages::ReviewOver(true, DueTomorrow())); });
@@ -167,6 +176,18 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == statusWindow.data() && event->type() == QEvent::Hide)
         store.setValue(StatusPlaceKey, statusWindow->geometry());
+    // The status bar's text shows itself again after a new face (a new
+    // scale); a message the bar shows over it is then shown again, which
+    // hides the text until the message goes.
+    if (event->type() == QEvent::Show && watched->parent() == ui.sbStatusBar &&
+        !ui.sbStatusBar->currentMessage().isEmpty()) {
+        QTimer::singleShot(0, this, [this, message = ui.sbStatusBar->currentMessage()] {
+            if (ui.sbStatusBar->currentMessage() != message)
+                return;
+            ui.sbStatusBar->clearMessage();
+            ui.sbStatusBar->showMessage(message, 8000);
+        });
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
@@ -441,6 +462,41 @@ void frmMain::ApplyZoom(int percent)
 }
 
 const QString frmMain::StatusPlaceKey = QStringLiteral("Status/Geometry");
+
+void frmMain::Guide_Click()
+{
+    if (!guideWindow)
+        guideWindow = new GuideWindow(this);
+    guideWindow->show();
+    guideWindow->raise();
+    guideWindow->activateWindow();
+}
+
+GuideWindow* frmMain::Guide() const
+{
+    return guideWindow.data();
+}
+
+QString frmMain::DataFolder() const
+{
+    return QDir::toNativeSeparators(QFileInfo(m.Ini.Path()).absolutePath());
+}
+
+void frmMain::DataFolder_Click()
+{
+    const QString folder = DataFolder();
+    // A first run may not have written anything there yet.
+    QDir().mkpath(folder);
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        dialogs.Inform(this, QStringLiteral("データフォルダー"), Messages::DataFolderAt(folder));
+}
+
+void frmMain::About_Click()
+{
+    dialogs.Inform(this, QStringLiteral("バージョン情報"),
+                   Messages::About(QStringLiteral(QUILLMERE_VERSION), DataFolder(),
+                                   QString::fromLatin1(qVersion())));
+}
 
 void frmMain::StudyStatus_Click()
 {

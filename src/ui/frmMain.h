@@ -13,6 +13,7 @@
 #include <vector>
 
 class DialogSeam;
+class GuideWindow;
 class Options;
 class Speaker;
 class SpeechController;
@@ -102,6 +103,16 @@ public:
     // its screen where it grew past it.
     void ApplyZoom(int percent);
     int Zoom() const;
+    // 使い方 (F1): the guide, opened or brought forward.
+    void Guide_Click();
+    GuideWindow* Guide() const;
+    // データフォルダーを開く: the folder english.ini, its backups and the study
+    // log are in, in the desktop's file manager; where none can open it, a
+    // message says where it is.
+    void DataFolder_Click();
+    QString DataFolder() const;
+    // バージョン情報: the version, the licence, the data folder and Qt's version.
+    void About_Click();
     // 学習状況: opens the progress window, or brings it forward.
     void StudyStatus_Click();
     StudyStatus* StudyStatusWindow() const;
@@ -187,6 +198,7 @@ private:
     StudySession* session = nullptr;
     StudyView* view = nullptr;
     QPointer<StudyStatus> statusWindow;
+    QPointer<GuideWindow> guideWindow;
     static const QString StatusPlaceKey;
     StudyJournal* journal = nullptr;
     bool reviewAsked = false; // F8 waits for the schedule
