@@ -266,10 +266,66 @@ private slots:
             anser->setPlainText(QString("a rather long answer sentence ").repeated(6));
             const double shrunk = anser->font().pointSizeF();
             QVERIFY2(shrunk < full && shrunk > 9, qPrintable(QString::number(shrunk)));
-            QCOMPARE(anser->verticalScrollBar()->maximum(), 0);
             anser->clear();
             QCOMPARE(anser->font().pointSizeF(), full);
         }
+    }
+
+    // An answer of any length at any scale, plain or marked as a wrong
+    // verdict marks it, is whole in its box unless even 9 points cannot hold
+    // it: no scroll bar.
+    void answerFitsWhole_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("marked");
+        for (const int percent : {100, 110, 150, 200}) {
+            for (const bool marked : {false, true}) {
+                QTest::addRow("%d %%%s", percent, marked ? ", marked" : "") << percent << marked;
+            }
+        }
+    }
+    void answerFitsWhole()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, marked);
+        frmMain& w = OpenActive(p, {"Go now.\t行け"}, 1);
+        w.ApplyZoom(percent);
+        QTextEdit* anser = w.Ui().Anser;
+        const QStringList words = QString("the quick brown fox jumps over a lazy old dog and "
+                                          "then sleeps in the warm ancient sun all day long")
+                                      .split(' ');
+        int shrunk = 0;
+        for (int n = 4; n <= 60; ++n) {
+            QStringList sentence;
+            for (int i = 0; i < n; ++i)
+                sentence << words[i % words.size()];
+            if (marked)
+                anser->setHtml("<b><u>" + sentence.join("</u></b> <b><u>") + "</u></b>");
+            else
+                anser->setPlainText(sentence.join(' '));
+            QCoreApplication::processEvents();
+            const double points = anser->font().pointSizeF();
+            shrunk += points < 15.75 * percent / 100;
+            if (points > 9)
+                QVERIFY2(anser->verticalScrollBar()->maximum() == 0,
+                         qPrintable(QString("%1 words at %2 pt").arg(n).arg(points)));
+        }
+        QVERIFY(shrunk > 0);
+    }
+
+    // A stored scale shown at start-up keeps the window on its screen.
+    void startUpStaysOnScreen()
+    {
+        p = std::make_unique<Program>();
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", {"Go now.\t行け"})));
+        p->store->setValue("View/Zoom", 200);
+        p->store->setValue("Settings/MainLeft", "6000");
+        p->store->setValue("Settings/MainTop", "6000");
+        frmMain& w = p->start();
+        QVERIFY(w.Zoom() > 100);
+        QVERIFY2(w.screen()->availableGeometry().contains(w.frameGeometry()),
+                 qPrintable(
+                     QString("%1,%2 %3x%4").arg(w.x()).arg(w.y()).arg(w.width()).arg(w.height())));
     }
 };
 

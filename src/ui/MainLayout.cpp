@@ -175,6 +175,9 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
 
     label(ui.Label2, "Label2", QStringLiteral("答え："), QRect(240, 1440, 735, 375), 12,
           Qt::AlignLeft | Qt::AlignTop, windowFace);
+    // The caption reaches 15 twips into the answer box: the box's border is
+    // drawn over it, not cut by it, at every scale.
+    ui.Anser->raise();
     // One line of 18 points in a row 25 pixels high: centred, so a face with a
     // tall line box loses its empty top and bottom rather than the glyphs.
     label(ui.LabelCHK, "LabelCHK", QString(), QRect(960, 2400, 8295, 375), 18,
@@ -373,8 +376,11 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.ReviewLeft->hide();
     ui.sbStatusBar->addPermanentWidget(ui.ReviewLeft);
     ui.sbStatusBar->addPermanentWidget(ui.Typed);
-    // Controls in the desktop's face scale with the window too.
+    // Controls in the desktop's face scale with the window too, and so does
+    // a message the status bar shows in its own.
     KeepDesignPoints(window.centralWidget());
     KeepDesignPoints(ui.sbStatusBar);
+    if (const double points = ui.sbStatusBar->font().pointSizeF(); points > 0)
+        SetDesignPoints(ui.sbStatusBar, points);
     SizeMainWindow(window);
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -155,26 +156,25 @@ void FitTextEdit(QTextEdit* edit)
     if (design <= 0)
         return;
     const double largest = design * ZoomOf(edit) / 100.0;
-    const QString text = edit->toPlainText();
-    // The box's inside, without a scroll bar: what the text has once it fits.
-    const int frame = edit->frameWidth();
-    const QSize inside(edit->width() - 2 * frame, edit->height() - 2 * frame);
-    QTextDocument probe;
-    probe.setDocumentMargin(edit->document()->documentMargin());
-    probe.setDefaultTextOption(edit->document()->defaultTextOption());
-    probe.setPlainText(text);
-    probe.setTextWidth(inside.width());
-    QFont font = edit->font();
-    const double points =
-        text.isEmpty() ? largest
-                       : FitPoints(largest, std::min(largest, SmallestFitPoints), [&](double p) {
-                             font.setPointSizeF(p);
-                             probe.setDefaultFont(font);
-                             return probe.size().height() <= inside.height() &&
-                                    probe.idealWidth() <= inside.width();
-                         });
+    double points = largest;
+    if (!edit->document()->isEmpty()) {
+        // The text as shown, marks and all, measured in the width left beside
+        // a scroll bar: a size that fits there fits with or without one.
+        std::unique_ptr<QTextDocument> probe(edit->document()->clone());
+        const int frame = edit->frameWidth();
+        const int bar = edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, edit);
+        probe->setTextWidth(edit->width() - 2 * frame - bar);
+        const int height = edit->height() - 2 * frame;
+        QFont font = edit->font();
+        points = FitPoints(largest, std::min(largest, SmallestFitPoints), [&](double p) {
+            font.setPointSizeF(p);
+            probe->setDefaultFont(font);
+            return probe->size().height() <= height;
+        });
+    }
     if (edit->font().pointSizeF() == points)
         return;
+    QFont font = edit->font();
     font.setPointSizeF(points);
     fitting = true;
     edit->setFont(font);

@@ -446,19 +446,23 @@ void frmMain::ApplyZoom(int percent)
     ZoomMainWindow(*this, percent);
     view->Rezoom();
     ShowZoomSteps();
+    KeepOnScreen();
+}
+
+void frmMain::KeepOnScreen()
+{
     // A larger window stays on its screen: its top left moves back as far as
-    // it grew past the right or bottom edge.
-    if (const QScreen* on = screen(); on && isVisible()) {
-        const QRect available = on->availableGeometry();
-        const QRect frame = frameGeometry();
-        QPoint to = frame.topLeft();
-        to.setX(
-            std::max(available.left(), std::min(to.x(), available.right() + 1 - frame.width())));
-        to.setY(
-            std::max(available.top(), std::min(to.y(), available.bottom() + 1 - frame.height())));
-        if (to != frame.topLeft())
-            move(to);
-    }
+    // it grew past the right or bottom edge, and never above or left of it.
+    const QScreen* on = screen();
+    if (!on)
+        return;
+    const QRect available = on->availableGeometry();
+    const QRect frame = frameGeometry();
+    QPoint to = frame.topLeft();
+    to.setX(std::max(available.left(), std::min(to.x(), available.right() + 1 - frame.width())));
+    to.setY(std::max(available.top(), std::min(to.y(), available.bottom() + 1 - frame.height())));
+    if (to != frame.topLeft())
+        move(to);
 }
 
 const QString frmMain::StatusPlaceKey = QStringLiteral("Status/Geometry");

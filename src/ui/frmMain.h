@@ -184,6 +184,8 @@ private:
     // The scale kept in the settings store, as far as the screen holds it.
     void ApplyStoredZoom();
     int LargestZoomOnScreen() const;
+    // Moves the window back onto its screen as far as it sticks out.
+    void KeepOnScreen();
     // 拡大 and 縮小 offered where there is a step to take.
     void ShowZoomSteps();
 
