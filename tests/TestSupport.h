@@ -227,6 +227,13 @@ public:
         splits.pop_front();
         return b;
     }
+    QStringList shownFolders; // folders shown in the file manager
+    bool fileManager = false; // whether there is one to show them
+    bool ShowFolder(const QString& folder) override
+    {
+        shownFolders << folder;
+        return fileManager;
+    }
     std::deque<std::optional<int>> numbers;
     std::optional<int> AskNumber(QWidget*, const QString& title, const QString&, int, int,
                                  int) override

@@ -4,27 +4,16 @@
 #include "TestSupport.h"
 #include "store/Folders.h"
 #include "ui/GuideWindow.h"
+#include "ui/StudyStatus.h"
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
-
-// Takes the file URLs the program asks the desktop to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened << url; }
-};
 
 class TestHelp : public QObject
 {
@@ -56,6 +45,9 @@ private slots:
         QVERIFY(guide && guide->isVisible());
         QCOMPARE(guide->Title(), QString("Quillmere の使い方"));
         QCOMPARE(guide->windowTitle(), guide->Title());
+        // Never over the main window's 終了.
+        const QRect exitButton(w.Ui().BExit->mapToGlobal(QPoint(0, 0)), w.Ui().BExit->size());
+        QVERIFY2(!guide->frameGeometry().intersects(exitButton), qPrintable(QString("%1,%2 %3x%4 / %5,%6").arg(guide->frameGeometry().x()).arg(guide->frameGeometry().y()).arg(guide->frameGeometry().width()).arg(guide->frameGeometry().height()).arg(exitButton.x()).arg(exitButton.y())));
         QTextBrowser* browser = guide->Browser();
         QVERIFY(browser->toPlainText().contains("バックアップから復元するには"));
 
@@ -80,17 +72,28 @@ private slots:
         QCoreApplication::processEvents();
         static const QRegularExpression toc(R"(\]\(#([^)]+)\))");
         int entries = 0;
+        QScrollBar* bar = browser->verticalScrollBar();
         for (const auto& match : toc.globalMatch(markdown)) {
-            browser->verticalScrollBar()->setValue(0);
-            emit browser->anchorClicked(QUrl("#" + match.captured(1)));
-            QVERIFY2(browser->verticalScrollBar()->value() > 0, qPrintable(match.captured(1)));
+            const QString heading = match.captured(1);
+            bar->setValue(0);
+            emit browser->anchorClicked(QUrl("#" + heading));
+            // The heading is at the top, or the guide is at its end.
+            const QTextBlock top = browser->cursorForPosition(QPoint(4, 4)).block();
+            QVERIFY2(top.text() == heading || bar->value() == bar->maximum(),
+                     qPrintable(heading + " / " + top.text()));
+            QVERIFY(bar->value() > 0);
             ++entries;
         }
         QVERIFY(entries >= 5);
         QVERIFY(!guide->ShowHeading("ない見出し"));
 
+        // From the progress window, F1 brings the same guide back.
         guide->hide();
-        w.Ui().mnuHelpGuide->trigger();
+        w.Ui().mnuStudyProgress->trigger();
+        QVERIFY(w.StudyStatusWindow() && w.StudyStatusWindow()->isVisible());
+        w.StudyStatusWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.StudyStatusWindow()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(w.Guide(), guide);
         QVERIFY(guide->isVisible());
     }
@@ -127,17 +130,16 @@ private slots:
         w.Load();
         QCOMPARE(w.DataFolder(), folders.data);
 
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        dialogs.fileManager = true;
         w.Ui().mnuHelpDataFolder->trigger();
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(folders.data)});
+        QCOMPARE(dialogs.shownFolders, QStringList{folders.data});
         // Made on a first run that has not written it yet, so there is a
-        // folder to open.
+        // folder to show.
         QVERIFY(QFileInfo(folders.data).isDir());
         QVERIFY(dialogs.told.isEmpty());
 
-        // With nothing to open it (as here, with no desktop), it says where.
+        // With nothing to show it in, it says where it is.
+        dialogs.fileManager = false;
         w.Ui().mnuHelpDataFolder->trigger();
         QCOMPARE(dialogs.told.size(), 1);
         QVERIFY(dialogs.told[0].endsWith("\n" + folders.data));

@@ -3,6 +3,7 @@
 #include "store/Import.h"
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter)
@@ -134,4 +136,9 @@ QString AllFilesFilter()
 {
     // "*.*" would hide files without a dot here; "*" is every file.
     return QStringLiteral("すべてのﾌｧｲﾙ (*)");
+}
+
+bool QtDialogs::ShowFolder(const QString& folder)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }

@@ -46,6 +46,8 @@ public:
     ChooseImportColumns(QWidget* parent, const ImportTable& table, int english, int japanese) = 0;
     // 分割して開く (true) or キャンセル for a question file too long to open whole.
     virtual bool ConfirmSplit(QWidget* parent, const QString& text) = 0;
+    // Shows folder in the desktop's file manager; false when nothing could.
+    virtual bool ShowFolder(const QString& folder) = 0;
 };
 
 // The real dialogs.
@@ -68,6 +70,7 @@ public:
                                                            const ImportTable& table, int english,
                                                            int japanese) override;
     bool ConfirmSplit(QWidget* parent, const QString& text) override;
+    bool ShowFolder(const QString& folder) override;
 
 private:
     QString startFolder_;

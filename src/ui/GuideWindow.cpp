@@ -30,7 +30,8 @@ GuideWindow::GuideWindow(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser);
     setWindowTitle(Title().isEmpty() ? QStringLiteral("使い方") : Title());
-    resize(760, 640);
+    resize(720, 640);
+    setMinimumSize(320, 240);
     browser->setFocus();
 }
 

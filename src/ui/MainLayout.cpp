@@ -329,6 +329,8 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     ui.mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
     item(ui.mnuHelp, ui.mnuHelpGuide, "mnuHelpGuide", QStringLiteral("使い方"),
          QKeySequence(Qt::Key_F1));
+    // From the progress window too, the guide is one key away.
+    ui.mnuHelpGuide->setShortcutContext(Qt::ApplicationShortcut);
     item(ui.mnuHelp, ui.mnuHelpDataFolder, "mnuHelpDataFolder",
          QStringLiteral("データフォルダーを開く"));
     item(ui.mnuHelp, ui.mnuHelpAbout, "mnuHelpAbout", QStringLiteral("バージョン情報"));

@@ -82,9 +82,7 @@ inline const QString NothingToImport = QStringLiteral("取り込める行があ�
 inline const QString SameColumns = QStringLiteral("英語と日本語に同じ列は選べません。");
 inline const QString ImportUnreadable = QStringLiteral("ファイルを読めませんでした。");
 inline const QString ImportNotWritten = QStringLiteral("問題ファイルを書き込めませんでした。");
-inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
-inline const QString NoAudioOutput = QStringLiteral("音声の出力先がありません");
-// What LabelCHK says of a refused question file; empty for any other outcome.
+// The message boxes of the ヘルプ menu.
 inline QString DataFolderAt(const QString& folder)
 {
     return QStringLiteral("データフォルダーを開けるプログラムがありません。場所：\n") + folder;
@@ -92,12 +90,17 @@ inline QString DataFolderAt(const QString& folder)
 inline QString About(const QString& version, const QString& dataFolder, const QString& qt)
 {
     return QStringLiteral("Quillmere %1\n\n英文の語順と意味を練習する学習ソフトです。\n\n"
+                          "Copyright © 2026 The Quillmere developers\n"
                           "ライセンス：GNU General Public License 第3版以降"
                           "（GPL-3.0-or-later）\n"
+                          "このプログラムは無保証です。\n\n"
                           "データフォルダー：%2\n"
                           "Qt %3")
         .arg(version, dataFolder, qt);
 }
+inline const QString NoEnglishVoice = QStringLiteral("英語の音声がありません");
+inline const QString NoAudioOutput = QStringLiteral("音声の出力先がありません");
+// What LabelCHK says of a refused question file; empty for any other outcome.
 inline QString RefusalMessage(LoadOutcome outcome)
 {
     switch (outcome) {

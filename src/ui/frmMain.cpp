@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -469,8 +468,21 @@ const QString frmMain::StatusPlaceKey = QStringLiteral("Status/Geometry");
 
 void frmMain::Guide_Click()
 {
-    if (!guideWindow)
+    if (!guideWindow) {
         guideWindow = new GuideWindow(this);
+        // Beside the main window where there is room, never over its 終了; its
+        // frame, as wide as the main window's, counted in.
+        const QScreen* on = screen();
+        const QRect available = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect exitButton(ui.BExit->mapToGlobal(QPoint(0, 0)), ui.BExit->size());
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        guideWindow->setGeometry(PlaceStatusWindow(available, outer, exitButton,
+                                                   guideWindow->size().grownBy(frame), std::nullopt)
+                                     .marginsRemoved(frame));
+    }
     guideWindow->show();
     guideWindow->raise();
     guideWindow->activateWindow();
@@ -491,7 +503,7 @@ void frmMain::DataFolder_Click()
     const QString folder = DataFolder();
     // A first run may not have written anything there yet.
     QDir().mkpath(folder);
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+    if (!dialogs.ShowFolder(folder))
         dialogs.Inform(this, QStringLiteral("データフォルダー"), Messages::DataFolderAt(folder));
 }
 
