@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(guide->windowTitle(), guide->Title());
         // Never over the main window's 終了.
         const QRect exitButton(w.Ui().BExit->mapToGlobal(QPoint(0, 0)), w.Ui().BExit->size());
-        QVERIFY2(!guide->frameGeometry().intersects(exitButton), qPrintable(QString("%1,%2 %3x%4 / %5,%6").arg(guide->frameGeometry().x()).arg(guide->frameGeometry().y()).arg(guide->frameGeometry().width()).arg(guide->frameGeometry().height()).arg(exitButton.x()).arg(exitButton.y())));
+        QVERIFY(!guide->frameGeometry().intersects(exitButton));
         QTextBrowser* browser = guide->Browser();
         QVERIFY(browser->toPlainText().contains("バックアップから復元するには"));
 
