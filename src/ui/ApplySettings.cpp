@@ -172,12 +172,12 @@ void frmMain::mnuFileImport_Click()
     }
     const ImportTable table = ReadImport(file.readAll());
     file.close();
-    const int english = GuessEnglishColumn(table);
-    const int japanese = GuessJapaneseColumn(table, english);
     if (table.rows.isEmpty() || table.columns < 2) {
         view->Say(Messages::NothingToImport);
         return;
     }
+    const int english = GuessEnglishColumn(table);
+    const int japanese = GuessJapaneseColumn(table, english);
     const auto columns = dialogs.ChooseImportColumns(this, table, english, japanese);
     if (!columns)
         return;

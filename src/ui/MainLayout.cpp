@@ -382,7 +382,5 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     // a message the status bar shows in its own.
     KeepDesignPoints(window.centralWidget());
     KeepDesignPoints(ui.sbStatusBar);
-    if (const double points = ui.sbStatusBar->font().pointSizeF(); points > 0)
-        SetDesignPoints(ui.sbStatusBar, points);
     SizeMainWindow(window);
 }

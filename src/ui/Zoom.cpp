@@ -2,8 +2,6 @@
 // again at a scale from the places and face sizes they were designed with.
 #include "ui/Zoom.h"
 
-#include "ui/Twips.h"
-
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
 #include <QPainter>
@@ -76,18 +74,6 @@ int LargestZoom(const QSize& available, const QSize& extra)
     return largest;
 }
 
-int ZoomedPixels(int twips, int percent)
-{
-    return static_cast<int>(
-        std::lround(static_cast<double>(twips) * percent / (100.0 * TwipsPerPixel)));
-}
-
-QRect ZoomedTwipsRect(const QRect& twips, int percent)
-{
-    return {ZoomedPixels(twips.x(), percent), ZoomedPixels(twips.y(), percent),
-            ZoomedPixels(twips.width(), percent), ZoomedPixels(twips.height(), percent)};
-}
-
 int ZoomOf(const QWidget* w)
 {
     const QVariant v = w->window()->property(ZoomProperty);
@@ -118,7 +104,9 @@ double DesignPoints(const QWidget* w)
 
 void KeepDesignPoints(QWidget* root)
 {
-    for (QWidget* w : root->findChildren<QWidget*>()) {
+    QList<QWidget*> all = root->findChildren<QWidget*>();
+    all.prepend(root);
+    for (QWidget* w : all) {
         if (!w->property(PointsProperty).isValid() && w->font().pointSizeF() > 0)
             w->setProperty(PointsProperty, w->font().pointSizeF());
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/Twips.h"
+
 #include <QLabel>
 #include <QRect>
 #include <QSize>
@@ -21,10 +23,6 @@ int StoredZoom(const QVariant& value);
 // extra pixels beside it (the menu bar, the frame) fit in available.
 int LargestZoom(const QSize& available, const QSize& extra);
 
-// Twips of the design at a scale, in pixels.
-int ZoomedPixels(int twips, int percent);
-QRect ZoomedTwipsRect(const QRect& twips, int percent);
-
 // The scale the window holding w is shown at; 100 until one is set.
 int ZoomOf(const QWidget* w);
 // Places a designed control at its twips, and sizes its face in points, at the
@@ -35,8 +33,8 @@ void SetDesignPoints(QWidget* w, double points);
 QRect DesignPlace(const QWidget* w);
 // The face size w was designed with, or 0 when none was kept.
 double DesignPoints(const QWidget* w);
-// Keeps the face size of every control under root that has none kept yet: the
-// controls drawn in the desktop's face scale with the window too.
+// Keeps the face size of root and every control under it that has none kept
+// yet: the controls drawn in the desktop's face scale with the window too.
 void KeepDesignPoints(QWidget* root);
 // Lays every control under root out again at percent, and makes that the scale
 // of root's window.

@@ -416,12 +416,17 @@ int frmMain::LargestZoomOnScreen() const
                        QSize(frame.width(), frame.height() + menuBar()->sizeHint().height()));
 }
 
+int frmMain::ZoomTowards(int direction) const
+{
+    const int percent = direction == 0 ? ZoomPercents[0] : ZoomStep(Zoom(), direction);
+    // Never larger than the screen holds (a scale already larger stays).
+    return percent > std::max(Zoom(), LargestZoomOnScreen()) ? Zoom() : percent;
+}
+
 void frmMain::ShowZoomSteps()
 {
-    const int percent = Zoom();
-    ui.mnuViewZoomIn->setEnabled(ZoomStep(percent, 1) > percent &&
-                                 ZoomStep(percent, 1) <= LargestZoomOnScreen());
-    ui.mnuViewZoomOut->setEnabled(percent > ZoomPercents[0]);
+    ui.mnuViewZoomIn->setEnabled(ZoomTowards(1) != Zoom());
+    ui.mnuViewZoomOut->setEnabled(ZoomTowards(-1) != Zoom());
 }
 
 void frmMain::ApplyStoredZoom()
@@ -433,8 +438,8 @@ void frmMain::ApplyStoredZoom()
 
 void frmMain::Zoom_Click(int direction)
 {
-    const int percent = direction == 0 ? ZoomPercents[0] : ZoomStep(Zoom(), direction);
-    if (percent == Zoom() || percent > std::max(Zoom(), LargestZoomOnScreen()))
+    const int percent = ZoomTowards(direction);
+    if (percent == Zoom())
         return;
     store.setValue(ZoomKey, percent);
     ApplyZoom(percent);
@@ -466,22 +471,28 @@ void frmMain::KeepOnScreen()
 
 const QString frmMain::StatusPlaceKey = QStringLiteral("Status/Geometry");
 
+QRect frmMain::PlaceBeside(QSize size, const std::optional<QRect>& kept) const
+{
+    // Beside the main window where there is room, never over its 終了; a
+    // window's frame, taken as wide as the main window's, counted in.
+    const QScreen* on = screen();
+    const QRect available = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect exitButton(ui.BExit->mapToGlobal(QPoint(0, 0)), ui.BExit->size());
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const std::optional<QRect> keptOuter =
+        kept ? std::optional<QRect>(kept->marginsAdded(frame)) : std::nullopt;
+    return PlaceStatusWindow(available, outer, exitButton, size.grownBy(frame), keptOuter)
+        .marginsRemoved(frame);
+}
+
 void frmMain::Guide_Click()
 {
     if (!guideWindow) {
         guideWindow = new GuideWindow(this);
-        // Beside the main window where there is room, never over its 終了; its
-        // frame, as wide as the main window's, counted in.
-        const QScreen* on = screen();
-        const QRect available = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QRect exitButton(ui.BExit->mapToGlobal(QPoint(0, 0)), ui.BExit->size());
-        const QRect outer = frameGeometry();
-        const QRect inner = geometry();
-        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        guideWindow->setGeometry(PlaceStatusWindow(available, outer, exitButton,
-                                                   guideWindow->size().grownBy(frame), std::nullopt)
-                                     .marginsRemoved(frame));
+        guideWindow->setGeometry(PlaceBeside(guideWindow->size(), std::nullopt));
     }
     guideWindow->show();
     guideWindow->raise();
@@ -531,12 +542,8 @@ void frmMain::StudyStatus_Click()
         // Its place is kept in the settings store when it is closed.
         statusWindow->installEventFilter(this);
         const QRect kept = store.value(StatusPlaceKey).toRect();
-        const QScreen* screen = this->screen();
-        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        const QRect exitButton(ui.BExit->mapToGlobal(QPoint(0, 0)), ui.BExit->size());
-        statusWindow->setGeometry(
-            PlaceStatusWindow(available, frameGeometry(), exitButton, statusWindow->size(),
-                              kept.isValid() ? std::optional<QRect>(kept) : std::nullopt));
+        statusWindow->setGeometry(PlaceBeside(
+            statusWindow->size(), kept.isValid() ? std::optional<QRect>(kept) : std::nullopt));
     } else {
         statusWindow->Refresh();
     }

@@ -184,6 +184,12 @@ private:
     // The scale kept in the settings store, as far as the screen holds it.
     void ApplyStoredZoom();
     int LargestZoomOnScreen() const;
+    // The scale 拡大 (+1), 縮小 (-1) or 標準 (0) would go to; the scale in
+    // force where there is no step to take.
+    int ZoomTowards(int direction) const;
+    // Where a window of size (and its kept place) goes beside this one, on
+    // the screen and never over 終了.
+    QRect PlaceBeside(QSize size, const std::optional<QRect>& kept) const;
     // Moves the window back onto its screen as far as it sticks out.
     void KeepOnScreen();
     // 拡大 and 縮小 offered where there is a step to take.
