@@ -7,12 +7,16 @@
 #include "quiz/StudySession.h"
 #include "store/History.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 
@@ -43,6 +47,82 @@ QStringList LogRows(const QString& path,
     QSqlDatabase::removeDatabase("reader");
     return rows;
 }
+
+// Whether this process holds a lock on the file at path, as the kernel lists
+// it in /proc/locks ("1: POSIX ADVISORY READ <pid> <major>:<minor>:<inode> ...").
+bool HoldsLock(const QString& path)
+{
+    struct stat st
+    {};
+    if (::stat(qPrintable(path), &st) != 0)
+        return false;
+    const QString pid = QString::number(::getpid());
+    const QString inode = QStringLiteral(":%1").arg(st.st_ino);
+    for (const QString& line : QString::fromLatin1(ReadBytes("/proc/locks")).split('\n')) {
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        for (int i = 1; i < f.size(); ++i) {
+            if (f[i].endsWith(inode) && f[i].count(':') == 2 && f[i - 1] == pid)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The events an outside sqlite3 process counts in the log.
+int OutsideCount(const QString& path)
+{
+    QProcess reader;
+    reader.start("sqlite3", {path, "select count(*) from events"});
+    if (!reader.waitForFinished(10000))
+        return -1;
+    bool ok = false;
+    const int n = reader.readAllStandardOutput().trimmed().toInt(&ok);
+    return ok ? n : -1;
+}
+
+// The prompts of a script, but a file is chosen in the real file dialog, which
+// lists the folder before the file named is accepted.
+class RealFileDialogs : public ScriptedDialogs
+{
+public:
+    QString OpenFileName(QWidget* parent, const QString& title, const QString& filter) override
+    {
+        const QString chosen = files.empty() ? QString() : files.front();
+        if (!files.empty())
+            files.pop_front();
+        auto* poll = new QTimer;
+        auto since = std::make_shared<QElapsedTimer>();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, chosen, since] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible())
+                    dialog = d;
+            }
+            if (!dialog)
+                return;
+            if (!since->isValid()) {
+                dialog->setDirectory(QFileInfo(chosen).absolutePath());
+                since->start();
+                return;
+            }
+            // Time for the folder to be listed, its icons and types drawn.
+            if (since->elapsed() < 600)
+                return;
+            dialog->grab();
+            // The name typed, as a learner does (the box has the focus).
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(chosen);
+            QMetaObject::invokeMethod(dialog, "accept");
+            poll->stop();
+            poll->deleteLater();
+        });
+        poll->start(20);
+        return real.OpenFileName(parent, title, filter);
+    }
+
+private:
+    QtDialogs real;
+};
 
 const QStringList Questions = {"One two.\t一", "Red blue.\t二", "I am fine.\t三"};
 
@@ -237,6 +317,64 @@ private slots:
         frmMain& w = p->start();
         QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/0", "0/0"}));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("前回保存されなかった回答1件を戻しました。"));
+        // The status bar shows the counts that came back, not those read at the load.
+        QVERIFY2(w.StatusText().endsWith("正解数：1 誤答数：0"), qPrintable(w.StatusText()));
+    }
+
+    // The log's locks hold from its opening to the end of the run, whatever
+    // the learner does (the real file dialog lists the log's files beside the
+    // questions), so an outside reader never checkpoints and deletes the
+    // journal under the window: every answer given after it reaches the disk.
+    void locksHoldThroughEveryCommand()
+    {
+        RealFileDialogs real;
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->seam = &real;
+        const QString q = p->writeQuestions("q.txt", Questions);
+        const QString other = p->writeQuestions("other.txt", {"Go on.\t続けて。"});
+        WriteBytes(p->path("pairs.tsv"), "Good night.\tおやすみ。\nThank you.\tありがとう。\n");
+        p->writeIni(SettingsFor(q));
+        frmMain& w = p->start();
+        Answer(w, true);
+        p->settle();
+        auto locked = [&](const char* after) {
+            p->settle();
+            QVERIFY2(HoldsLock(p->logPath()), after);
+            QVERIFY2(HoldsLock(p->logPath() + "-shm"), after);
+        };
+        locked("start");
+        real.files.push_back(other);
+        w.Ui().mnuFileOpen->trigger();
+        QCOMPARE(p->m().LoadedQuestionFile, other);
+        locked("開く");
+        real.files.push_back(p->path("pairs.tsv"));
+        real.saveNames.push_back(p->path("pairs.txt"));
+        w.Ui().mnuFileImport->trigger();
+        QCOMPARE(p->m().LoadedQuestionFile, p->path("pairs.txt"));
+        locked("インポート");
+        w.Ui().FileSetting->trigger();
+        QTest::mouseClick(w.OptionsWindow()->ButtonChange, Qt::LeftButton);
+        locked("更新");
+        w.Ui().FileSetting->trigger();
+        QTest::mouseClick(w.OptionsWindow()->ButtonOK, Qt::LeftButton);
+        locked("ＯＫ");
+        w.Ui().mnuStudyReview->trigger();
+        locked("今日の復習");
+        w.Ui().mnuStudyProgress->trigger();
+        locked("学習状況");
+        w.Ui().Mazeru->trigger();
+        locked("混ぜる");
+
+        const int before = OutsideCount(p->logPath());
+        QVERIFY(before > 0);
+        w.BStart_Click();
+        Answer(w, true);
+        w.BNext_Click();
+        Answer(w, true);
+        p->settle();
+        QCOMPARE(OutsideCount(p->logPath()), before + 2);
+        locked("an outside reader");
     }
 
     // A log that does not read as a database is moved aside with a message,
@@ -415,6 +553,8 @@ private slots:
         frmMain& third = killAndRestart();
         QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/0", "0/1", "1/0"}));
         QCOMPARE(third.Ui().LabelCHK->text(), QString("変更のない3問の履歴を引き継ぎました。"));
+        QVERIFY2(third.StatusText().endsWith("正解数：1 誤答数：0"),
+                 qPrintable(third.StatusText()));
         third.BExit_Click();
         QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")),
                  (QStringList{"1/0", "0/0", "0/1", "1/0"}));

@@ -7,20 +7,67 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+
+// Icons and types from the names alone. Qt's own provider reads a file whose
+// name says nothing of its type to guess it; a read of the study log's files
+// by this process closes a descriptor of theirs, and the kernel then drops
+// every lock the log holds on them, so an outside reader could checkpoint
+// and delete the journal under the running program.
+class NameOnlyIcons : public QFileIconProvider
+{
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override { return icon(info.isDir() ? Folder : File); }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileIconProvider::type(info);
+        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+    }
+};
+
+// A file dialog that never opens the files it lists (see NameOnlyIcons).
+// Qt's own dialog always: a desktop's native one guesses types its own way.
+QString ChooseFile(QWidget* parent, const QString& title, const QString& start,
+                   const QString& filter, QFileDialog::AcceptMode mode)
+{
+    static NameOnlyIcons icons;
+    QFileDialog dialog(parent, title, start, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setIconProvider(&icons);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptOpen) {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+    } else {
+        dialog.setFileMode(QFileDialog::AnyFile);
+        const QFileInfo suggested(start);
+        if (!start.isEmpty() && !suggested.isDir())
+            dialog.selectFile(suggested.fileName());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& title, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(parent, title, startFolder_, filter);
+    return ChooseFile(parent, title, startFolder_, filter, QFileDialog::AcceptOpen);
 }
 
 std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& preset)
@@ -70,8 +117,9 @@ std::optional<int> QtDialogs::AskNumber(QWidget* parent, const QString& title, c
 
 QString QtDialogs::SaveFileName(QWidget* parent, const QString& title, const QString& suggested)
 {
-    return QFileDialog::getSaveFileName(
-        parent, title, suggested, QStringLiteral("テキストﾌｧｲﾙ (*.txt);;") + AllFilesFilter());
+    return ChooseFile(parent, title, suggested,
+                      QStringLiteral("テキストﾌｧｲﾙ (*.txt);;") + AllFilesFilter(),
+                      QFileDialog::AcceptSave);
 }
 
 std::optional<std::pair<int, int>>

@@ -109,6 +109,13 @@ QString StudyView::StatusText() const
 void StudyView::SetStatusText(const QString& text)
 {
     statusText->setText(text);
+    questionStatus = false;
+}
+
+void StudyView::RefreshQuestionStatus()
+{
+    if (questionStatus && m.HoldsRecord(m.CurrentIndex))
+        WriteQuestionStatus();
 }
 
 QString StudyView::AnswerText() const
@@ -315,6 +322,7 @@ void StudyView::WriteQuestionStatus()
     SetStatusText(m.Settings.QuestionFile + QStringLiteral(" 番号：") + QString::number(r.Number) +
                   QStringLiteral(" 正解数：") + QString::number(r.CorrectCount) +
                   QStringLiteral(" 誤答数：") + QString::number(r.WrongCount));
+    questionStatus = true;
 }
 
 void StudyView::ShowCurrentQuestion()

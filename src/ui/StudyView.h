@@ -97,6 +97,9 @@ public:
     bool WaitingForStart() const;
     QString StatusText() const;
     void SetStatusText(const QString& text);
+    // The status bar's counts of the question on display anew, when it shows
+    // them: counts that came back from the study log are seen at once.
+    void RefreshQuestionStatus();
     QString AnswerText() const;
     // Says in the comment line.
     void Say(const QString& text);
@@ -129,6 +132,7 @@ private:
     WordButtonPanel* panel = nullptr;
     QLabel* statusText = nullptr;
     std::function<void(std::function<void()>)> run;
-    bool answered = false; // the question on display was judged, revealed or given up
-    QString judgedAnswer;  // the answer as it was when it was judged
+    bool answered = false;       // the question on display was judged, revealed or given up
+    bool questionStatus = false; // the status bar shows the question's number and counts
+    QString judgedAnswer;        // the answer as it was when it was judged
 };

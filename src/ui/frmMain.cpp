@@ -65,8 +65,10 @@ void frmMain::KeepStudyLog(StudyLog& log)
         if (statusWindow)
             statusWindow->ScheduleChanged(journal->Schedule());
     });
-    connect(journal, &StudyJournal::recovered, this,
-            [this](int answers, int kept) { view->Say(Messages::Recovered(answers, kept)); });
+    connect(journal, &StudyJournal::recovered, this, [this](int answers, int kept) {
+        view->Say(Messages::Recovered(answers, kept));
+        view->RefreshQuestionStatus();
+    });
     connect(&log, &StudyLog::damaged, this, [this] { view->Say(Messages::StudyLogDamaged); });
     connect(&log, &StudyLog::unavailable, this, [this](const QString& why) { view->Say(why); });
 }
