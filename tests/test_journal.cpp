@@ -199,6 +199,34 @@ private slots:
         QCOMPARE(LogRows(p->logPath(), "mode").first(), QString("1"));
     }
 
+    // A showing grades the schedule once, and 元に戻す takes back from the
+    // counters, the log and the schedule the same verdict.
+    void oneGradeAShowing()
+    {
+        frmMain& w = open();
+        Answer(w, false);
+        w.BGiveup_Click();
+        w.BGiveup_Click();
+        p->settle();
+        QCOMPARE(LogRows(p->logPath()), QStringList{"wrong 1 0/1"});
+        QCOMPARE(w.Journal()->Schedule()->Find(p->m().Current().Text)->reviews, 1);
+
+        w.BNext_Click();
+        Answer(w, true);
+        w.BGiveup_Click();
+        w.Ui().mnuStudyUndo->trigger();
+        p->settle();
+        QCOMPARE(CountsInMemory(p->m()).mid(0, 2), (QStringList{"0/1", "0/0"}));
+        QCOMPARE(LogRows(p->logPath()).mid(1), (QStringList{"right 2 1/0", "undo 2 0/0"}));
+        QVERIFY(!w.Journal()->Schedule()->Find(p->m().Current().Text));
+
+        // Once the verdict is taken back, the showing can be given up.
+        w.BGiveup_Click();
+        p->settle();
+        QCOMPARE(LogRows(p->logPath()).last(), QString("giveup 2 0/0"));
+        QCOMPARE(w.Journal()->Schedule()->Find(p->m().Current().Text)->reviews, 1);
+    }
+
     // Answers given in a run that ended without saving come back at the next
     // load, once: the next save writes them. After 保存しない or a save,
     // nothing comes back.

@@ -182,6 +182,11 @@ private slots:
         for (int i = 0; i < 30; ++i)
             m = Fsrs::Next(m, 1, Fsrs::Grade::Again);
         QVERIFY(m.difficulty <= 10 && m.stability > 0);
+        // Stability keeps to its published floor through lapses on one day.
+        Fsrs::Memory lapses = Fsrs::First(Fsrs::Grade::Again);
+        for (int i = 0; i < 30; ++i)
+            lapses = Fsrs::Next(lapses, 0, Fsrs::Grade::Again);
+        QCOMPARE(lapses.stability, Fsrs::MinimumStability);
     }
 
     // An undo takes back the last review of a question: a first one leaves it

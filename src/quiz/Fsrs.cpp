@@ -15,6 +15,13 @@ double Clamp(double d)
     return std::clamp(d, 1.0, 10.0);
 }
 
+// Stability stays within the model's published bounds, in days: repeated
+// lapses on one day would otherwise drive it towards nothing.
+double Bounded(double stability)
+{
+    return std::clamp(stability, MinimumStability, MaximumStability);
+}
+
 double G(Grade grade)
 {
     return static_cast<double>(grade);
@@ -64,15 +71,15 @@ double Retrievability(double days, double stability)
 
 Memory First(Grade grade)
 {
-    return {w[static_cast<int>(grade) - 1], Clamp(InitialDifficulty(grade))};
+    return {Bounded(w[static_cast<int>(grade) - 1]), Clamp(InitialDifficulty(grade))};
 }
 
 Memory Next(const Memory& memory, double days, Grade grade)
 {
     const double r = Retrievability(days, memory.stability);
     Memory next;
-    next.stability =
-        grade == Grade::Again ? ForgetStability(memory, r) : RecallStability(memory, r, grade);
+    next.stability = Bounded(grade == Grade::Again ? ForgetStability(memory, r)
+                                                   : RecallStability(memory, r, grade));
     next.difficulty = NextDifficulty(memory.difficulty, grade);
     return next;
 }

@@ -13,6 +13,9 @@ inline constexpr std::array<double, 21> Weights{
     1.4835, 0.0614, 0.2629, 1.6483, 0.6014, 1.8729, 0.5425, 0.0912, 0.0658, 0.1542};
 inline constexpr double DesiredRetention = 0.9;
 inline constexpr int MaximumInterval = 36500;
+// The bounds of stability, in days.
+inline constexpr double MinimumStability = 0.001;
+inline constexpr double MaximumStability = 36500;
 
 // The four grades of the model; this program gives Again and Good.
 enum class Grade

@@ -11,6 +11,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
     if (outcome == LoadOutcome::Loaded) {
         EndReview();
         last.reset();
+        graded.reset();
         emit tableReset();
         emit loaded();
     }
@@ -24,6 +25,7 @@ void StudySession::Drop()
     // and there is nothing to move over.
     m.Questions = QuestionFile::Gone();
     last.reset();
+    graded.reset();
     m.HistoryMovedFrom.clear();
     m.StaleHistory = {};
     m.Unsaved = false;
@@ -36,6 +38,7 @@ void StudySession::Drop()
 void StudySession::Shown(MoveResult result)
 {
     last.reset();
+    graded.reset();
     if (result == MoveResult::Found)
         emit questionShown(m.CurrentIndex);
 }
@@ -56,6 +59,7 @@ MoveResult StudySession::Next(std::optional<int> limit)
             // nothing is left on display to judge or grade again.
             EndReview();
             last.reset();
+            graded.reset();
             m.CurrentIndex = m.QuestionLineCount() + 1;
             return MoveResult::ReviewDone;
         }
@@ -95,6 +99,7 @@ bool StudySession::GoToLine(int line)
             return false;
         m.CurrentIndex = i;
         last.reset();
+        graded.reset();
         emit questionShown(i);
         return true;
     }
@@ -137,6 +142,7 @@ bool StudySession::Count(bool correct, LogKind kind)
     const int before = counter;
     RaiseCounter(counter);
     last = Counted{m.CurrentIndex, correct, counter != before};
+    graded = m.CurrentIndex;
     m.Unsaved = true;
     emit verdict(m.CurrentIndex, correct);
     emit recordChanged(m.CurrentIndex);
@@ -150,6 +156,8 @@ std::optional<bool> StudySession::Undo()
         return std::nullopt;
     const Counted undone = *last;
     last.reset();
+    // The showing's grade is taken back with the verdict: a give-up may grade it anew.
+    graded.reset();
     if (undone.raised) {
         QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(undone.index)];
         --(undone.correct ? r.CorrectCount : r.WrongCount);
@@ -165,8 +173,12 @@ std::optional<QString> StudySession::GiveUp()
 {
     if (m.QuestionLineCount() < 1)
         return std::nullopt;
-    if (m.HoldsRecord(m.CurrentIndex))
+    // A showing grades the schedule once: a give-up after its verdict, or a
+    // second one, shows the answer and records nothing.
+    if (m.HoldsRecord(m.CurrentIndex) && graded != m.CurrentIndex) {
+        graded = m.CurrentIndex;
         emit logged(LogKind::GiveUp, m.CurrentIndex);
+    }
     return EnglishPart(m.Current().Text);
 }
 
@@ -177,6 +189,7 @@ void StudySession::Mix()
     m.CurrentIndex = 1;
     m.CurrentNumber = 1;
     last.reset();
+    graded.reset();
     emit tableReset();
     emit logged(LogKind::Mix, 0);
 }

@@ -62,7 +62,8 @@ public:
     // display and nothing moved since: its counter goes back down. Whether the
     // verdict taken back was right, or nothing when there is none.
     std::optional<bool> Undo();
-    // The right answer, shown after a give-up; nothing is counted.
+    // The right answer, shown after a give-up; nothing is counted, and only
+    // a showing not yet graded is logged as given up.
     std::optional<QString> GiveUp();
     // Mixes the order of the questions and goes back to the first.
     void Mix();
@@ -119,6 +120,9 @@ private:
 
     Module1& m;
     std::optional<Counted> last;
+    // The question on display once its showing gave the schedule a grade (a
+    // verdict or a give-up).
+    std::optional<int> graded;
     struct Review
     {
         std::vector<int> queue;
