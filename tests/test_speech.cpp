@@ -107,7 +107,11 @@ private slots:
         QCOMPARE(w.Ui().mnuStudySpeak->isEnabled(), finds.isEmpty());
         if (!finds.isEmpty()) {
             QCOMPARE(w.Ui().BSpeak->toolTip(), finds);
-            QCOMPARE(w.statusBar()->currentMessage(), finds);
+            QCOMPARE(w.Ui().mnuStudySpeak->toolTip(), finds);
+            QVERIFY(w.Ui().mnuStudy->toolTipsVisible());
+            // The status bar keeps the file and the counts.
+            QCOMPARE(w.statusBar()->currentMessage(), QString());
+            QVERIFY(w.StatusText().contains("正解数："));
         }
         QVERIFY(speaker->said.isEmpty());
         emit w.Ui().mnuStudyVoice->aboutToShow();
@@ -218,7 +222,7 @@ private slots:
         QVERIFY(!w.Ui().mnuStudySpeak->isEnabled());
         QVERIFY(!w.Ui().BSpeak->isEnabled());
         QCOMPARE(w.Ui().BSpeak->toolTip(), QString("英語の音声がありません"));
-        QCOMPARE(w.Ui().sbStatusBar->currentMessage(), QString("英語の音声がありません"));
+        QCOMPARE(w.Ui().sbStatusBar->currentMessage(), QString());
         Answer(w, true);
         QCOMPARE(p->m().QuestionTable()[1].CorrectCount, 1);
         QCOMPARE(speaker->said, QStringList());

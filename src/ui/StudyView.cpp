@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -656,8 +657,8 @@ bool StudyView::CheckSpeech()
     const QString tip = available ? QStringLiteral("読み上げ (F6)") : speech.Unavailable();
     ui.mnuStudySpeak->setToolTip(tip);
     ui.BSpeak->setToolTip(tip);
-    if (!available)
-        ui.sbStatusBar->showMessage(tip, 8000);
+    // The reason stays with 読み上げ: the status bar keeps the file and counts.
+    ui.mnuStudy->setToolTipsVisible(true);
     return available;
 }
 
