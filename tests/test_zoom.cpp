@@ -130,8 +130,15 @@ private slots:
             }
             QCOMPARE(w.Ui().BStart->font().pointSizeF(),
                      QApplication::font().pointSizeF() * percent / 100);
-            QCOMPARE(w.size(),
-                     QSize(ZoomedPixels(9525, percent), menu + ZoomedPixels(7290, percent)));
+            // The menu bar and its menus scale with the window.
+            QCOMPARE(w.menuBar()->font().pointSizeF(),
+                     QApplication::font().pointSizeF() * percent / 100);
+            QCOMPARE(w.Ui().mnuStudy->font().pointSizeF(),
+                     QApplication::font().pointSizeF() * percent / 100);
+            if (percent > 100)
+                QVERIFY(w.menuBar()->sizeHint().height() > menu);
+            QCOMPARE(w.size(), QSize(ZoomedPixels(9525, percent), w.menuBar()->sizeHint().height() +
+                                                                      ZoomedPixels(7290, percent)));
             QCOMPARE(w.statusBar()->height(), ZoomedPixels(390, percent));
             buttonsAt(percent);
             // The word already chosen stays chosen, and the next one can be.

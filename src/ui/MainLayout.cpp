@@ -81,6 +81,7 @@ void ZoomMainWindow(QMainWindow& window, int percent)
 {
     ZoomControls(window.centralWidget(), percent);
     ZoomControls(window.statusBar(), percent);
+    ZoomControls(window.menuBar(), percent);
     SizeMainWindow(window);
 }
 
@@ -382,5 +383,6 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     // a message the status bar shows in its own.
     KeepDesignPoints(window.centralWidget());
     KeepDesignPoints(ui.sbStatusBar);
+    KeepDesignPoints(window.menuBar());
     SizeMainWindow(window);
 }
