@@ -496,6 +496,19 @@ private slots:
                                       << "I am fine."
                                       << ""
                                       << "[I] [am] [fine.]";
+        // Buttons picked out of order run words together; they read apart.
+        QTest::newRow("first word second") << "talkDon't rubbish."
+                                           << "Don't talk rubbish."
+                                           << "[talk] Don't rubbish."
+                                           << "Don't [talk] rubbish.";
+        QTest::newRow("first word last") << "no!Oh"
+                                         << "Oh no!"
+                                         << "[no!] Oh"
+                                         << "Oh [no!]";
+        QTest::newRow("run of unknown words stays") << "talkDont"
+                                                    << "Don't talk."
+                                                    << "[talkDont]"
+                                                    << "[Don't] [talk.]";
         QTest::newRow("nothing right") << "You were"
                                        << "I am fine."
                                        << "[You] [were]"

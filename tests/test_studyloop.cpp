@@ -240,6 +240,13 @@ private slots:
 
     void giveUpTwice()
     {
+        {
+            // Nothing built: no あなたの回答 heading over nothing.
+            frmMain& fresh = open({"I am fine.\t私は元気です。"});
+            Click(fresh.Ui().BGiveup);
+            QVERIFY(!fresh.Ui().Label3->isVisible());
+            QVERIFY(!fresh.Ui().Label4->isVisible());
+        }
         frmMain& w = open({"I am fine.\t私は元気です。"});
         Click(Word(w, "I"));
         Click(w.Ui().BGiveup);

@@ -72,6 +72,8 @@ private slots:
         QVERIFY(w.Ui().Label4->isVisible());
         QCOMPARE(w.Ui().Label4->textFormat(), Qt::RichText);
         QVERIFY(w.Ui().Label4->text().contains("<b><u>"));
+        // The answer's words apart, as the learner picked them.
+        QVERIFY2(!w.Ui().Label4->text().contains("amI"), qPrintable(w.Ui().Label4->text()));
         // A long answer wraps over the word area instead of being cut.
         const QRect line = TwipsRect(960, 3480, 8295, 495);
         QVERIFY(w.Ui().Label4->wordWrap());
@@ -102,11 +104,11 @@ private slots:
         QCOMPARE(w.Ui().Verdict->text(), QString("× 不正解"));
         QVERIFY(!w.Ui().Label3->isVisible());
         QCOMPARE(w.Ui().Anser->toPlainText(), QString(" fine. amI"));
-        // A give-up shows the answer on the designed line, as it stood.
+        // A give-up shows the answer on the designed line, its words apart.
         w.BGiveup_Click();
         QCOMPARE(w.Ui().Label4->geometry(), line);
         QCOMPARE(w.Ui().Label4->textFormat(), Qt::PlainText);
-        QCOMPARE(w.Ui().Label4->text(), QString(" fine. amI"));
+        QCOMPARE(w.Ui().Label4->text(), QString("fine. am I"));
         frmMain& again = p->start();
         QVERIFY(!again.Ui().mnuStudyShowAnswer->isChecked());
     }

@@ -21,11 +21,53 @@ std::vector<DiffWord> SplitAtBlanks(const QString& text)
     return words;
 }
 
+// A word button puts its blank before its word, and the sentence's first word
+// has none: picked out of order, words run together ("talkDon't"). A run that
+// is the sentence's words end to end is shown as those words again.
+std::vector<DiffWord> SeparateRunTogether(const std::vector<DiffWord>& answer,
+                                          const std::vector<DiffWord>& right)
+{
+    QStringList known;
+    for (const DiffWord& w : right)
+        known << w.text;
+    std::vector<DiffWord> out;
+    for (const DiffWord& w : answer) {
+        const QString& t = w.text;
+        const qsizetype n = t.size();
+        // from[k]: where the last word of a split of t's first k characters
+        // begins, or -1 when they cannot be split into the sentence's words.
+        std::vector<qsizetype> from(static_cast<size_t>(n) + 1, -1);
+        from[0] = 0;
+        for (qsizetype end = 1; end <= n; ++end) {
+            for (const QString& k : known) {
+                const qsizetype begin = end - k.size();
+                if (begin >= 0 && from[static_cast<size_t>(begin)] >= 0 &&
+                    QStringView(t).sliced(begin, k.size()) == k) {
+                    from[static_cast<size_t>(end)] = begin;
+                    break;
+                }
+            }
+        }
+        if (known.contains(t) || from[static_cast<size_t>(n)] < 0) {
+            out.push_back(w);
+            continue;
+        }
+        std::vector<DiffWord> parts;
+        for (qsizetype end = n; end > 0; end = from[static_cast<size_t>(end)])
+            parts.push_back(
+                {t.sliced(from[static_cast<size_t>(end)], end - from[static_cast<size_t>(end)]),
+                 false});
+        out.insert(out.end(), parts.rbegin(), parts.rend());
+    }
+    return out;
+}
+
 } // namespace
 
 WordDiff DiffWords(const QString& answer, const QString& right)
 {
     WordDiff diff{SplitAtBlanks(answer), SplitAtBlanks(right)};
+    diff.answer = SeparateRunTogether(diff.answer, diff.right);
     const size_t n = diff.answer.size();
     const size_t m = diff.right.size();
     QStringList a;

@@ -6,7 +6,8 @@
 // Which words of a learner's answer and of the right sentence differ: both are
 // split into words at blanks (a full-width blank is a blank), and the words
 // outside their longest common run, compared as answers are (case, width and
-// kana ignored), are marked.
+// kana ignored), are marked. Words of the sentence that an answer built out
+// of order ran together ("talkDon't") count as the words they are.
 
 struct DiffWord
 {

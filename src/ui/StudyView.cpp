@@ -511,7 +511,16 @@ void StudyView::GiveUp()
     }
     ShuffleStrings(m.GiveupMessageCount, m.GiveupMessages);
     RemoveWordButtons();
-    ShowAnswerBeside(AnswerText(), Qt::PlainText);
+    // The learner's answer so far, its words apart; nothing built, no heading.
+    QStringList given;
+    for (const DiffWord& w : DiffWords(AnswerText(), *english).answer)
+        given << w.text;
+    if (given.isEmpty()) {
+        ui.Label3->hide();
+        ui.Label4->hide();
+    } else {
+        ShowAnswerBeside(given.join(QLatin1Char(' ')), Qt::PlainText);
+    }
     ui.Verdict->clear();
     ui.Anser->setPlainText(*english);
     answered = true;
