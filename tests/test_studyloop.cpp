@@ -238,6 +238,28 @@ private slots:
         QCOMPARE(p->m().CurrentNumber, 1);
     }
 
+    // Praise is drawn in green, not in the colour of the other comments; the
+    // comment line is drawn over the word area's first row; the grade
+    // buttons say their keys.
+    void commentLine()
+    {
+        frmMain& w = open({"I am fine.\t私は元気です。", "We won.\t勝った。"});
+        const QColor own = w.Ui().LabelCHK->palette().color(QPalette::WindowText);
+        const QRect line = w.Ui().LabelCHK->geometry();
+        for (const QPoint at : {line.bottomLeft() + QPoint(40, 0), line.center()})
+            QCOMPARE(w.centralWidget()->childAt(at), w.Ui().LabelCHK);
+        Answer(w, true);
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("正解です！"));
+        const QColor praise = w.Ui().LabelCHK->palette().color(QPalette::WindowText);
+        QVERIFY(praise.green() > praise.red());
+        w.BNext_Click();
+        Answer(w, false);
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("残念！"));
+        QCOMPARE(w.Ui().LabelCHK->palette().color(QPalette::WindowText), own);
+        QCOMPARE(w.Ui().BNotYet->text(), QString("まだ (1)"));
+        QCOMPARE(w.Ui().BRemembered->text(), QString("覚えた (2)"));
+    }
+
     void giveUpTwice()
     {
         {

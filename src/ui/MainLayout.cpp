@@ -361,9 +361,11 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
         b->setPalette(p);
         b->hide();
     };
-    grade(ui.BNotYet, "BNotYet", QStringLiteral("まだ"), 2640, QColor(0xFF, 0xC0, 0xC0));
+    // The captions say their keys, as the menus do.
+    grade(ui.BNotYet, "BNotYet", QStringLiteral("まだ (1)"), 2640, QColor(0xFF, 0xC0, 0xC0));
     ui.BNotYet->setToolTip(QStringLiteral("まだ (1)"));
-    grade(ui.BRemembered, "BRemembered", QStringLiteral("覚えた"), 5040, QColor(0xC0, 0xFF, 0xC0));
+    grade(ui.BRemembered, "BRemembered", QStringLiteral("覚えた (2)"), 5040,
+          QColor(0xC0, 0xFF, 0xC0));
     ui.BRemembered->setToolTip(QStringLiteral("覚えた (2)"));
     // The letters typed for the current word, at the right of the status bar.
     ui.Typed = new QLabel(ui.sbStatusBar);

@@ -82,6 +82,7 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
     connect(ui.BNotYet, &QPushButton::clicked, this, [this] { run([this] { Grade(false); }); });
     connect(ui.BRemembered, &QPushButton::clicked, this, [this] { run([this] { Grade(true); }); });
     panel = new WordButtonPanel(words0, run, client);
+    commentColour = ui.LabelCHK->palette().color(QPalette::WindowText);
     connect(panel, &WordButtonPanel::Clicked, this,
             [this](int index) { run([this, index] { Word(index); }); });
     connect(panel, &WordButtonPanel::Picked, this, [this](int index) { Word(index); });
@@ -97,8 +98,13 @@ std::optional<ModeRules> StudyView::Rules() const
     return session.Rules();
 }
 
-void StudyView::Say(const QString& text)
+void StudyView::Say(const QString& text, bool praise)
 {
+    // Praise in the green of a right verdict; every other comment in the
+    // window's own colour.
+    QPalette p = ui.LabelCHK->palette();
+    p.setColor(QPalette::WindowText, praise ? QColor(0x00, 0x60, 0x00) : commentColour);
+    ui.LabelCHK->setPalette(p);
     ui.LabelCHK->setText(text);
 }
 
@@ -488,7 +494,7 @@ void StudyView::JudgeAnswer()
         if (show != 1)
             ui.LabelCHK->clear();
         else if (count > 0 && messages.size() > 1)
-            Say(messages[1]);
+            Say(messages[1], correct);
         answered = true;
         if (correct)
             SpeakAfterVerdict();
@@ -613,6 +619,15 @@ void StudyView::BuildWordButtons(QStringView text)
     if (WordButtonCount() > 1)
         return;
     panel->Build(words);
+    RaiseCommentLine();
+}
+
+void StudyView::RaiseCommentLine()
+{
+    // The word area's first row reaches into the comment line's bottom edge:
+    // the comment and the verdict are drawn over the buttons, never under.
+    ui.LabelCHK->raise();
+    ui.Verdict->raise();
 }
 
 void StudyView::RemoveWordButtons()

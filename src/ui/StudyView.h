@@ -3,6 +3,7 @@
 #include "quiz/Module1.h"
 #include "ui/MainControls.h"
 
+#include <QColor>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -102,7 +103,8 @@ public:
     void RefreshQuestionStatus();
     QString AnswerText() const;
     // Says in the comment line.
-    void Say(const QString& text);
+    // A comment in the comment line; praise (a right verdict's message) in green.
+    void Say(const QString& text, bool praise = false);
 
 signals:
     // 次 went past the last question of 今日の復習.
@@ -115,6 +117,7 @@ private:
     void ShowModeControls();
     void ShowRecord();
     void WriteQuestionStatus();
+    void RaiseCommentLine();
     void SpeakAfterVerdict();
     // Hides the answer shown beside the right one and the verdict.
     void HideGiveUpAnswer();
@@ -133,6 +136,7 @@ private:
     QLabel* statusText = nullptr;
     std::function<void(std::function<void()>)> run;
     bool answered = false;       // the question on display was judged, revealed or given up
+    QColor commentColour;        // LabelCHK's own text colour
     bool questionStatus = false; // the status bar shows the question's number and counts
     QString judgedAnswer;        // the answer as it was when it was judged
 };
