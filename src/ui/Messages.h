@@ -38,6 +38,15 @@ inline const QString ExitWithoutSaving =
 inline const QString LineBreakRefused = LineBreakMessage();
 inline const QString StudyLogDamaged =
     QStringLiteral("学習記録が壊れていたため、新しく始めました。");
+// study.sqlite was another program's file: the comment line says so, a box
+// says where it went.
+inline const QString StudyLogForeign = QStringLiteral("別のソフトのstudy.sqliteを移しました。");
+inline QString StudyLogForeignAt(const QString& movedTo)
+{
+    return QStringLiteral("study.sqlite は Quillmere の学習記録ではなかったため、"
+                          "変更せずに次の名前に移し、新しい学習記録を始めました。\n") +
+           movedTo;
+}
 // What came back from the study log at a load: answers a run that ended
 // without saving gave, and the questions of an edited file that kept their
 // history.
