@@ -567,6 +567,10 @@ bool BuildQuestionFile(QIODevice& file, const ImportFormat& format, int englishC
     PieceDecoder decode(format.utf8);
     if (!file.seek(format.bodyByte))
         return false;
+    // Room for about what the file holds, taken at once: grown step by step,
+    // the old block and the new one would be held together at each step.
+    // Pages not written are never made.
+    out.bytes.reserve(file.size() + file.size() / 4);
     QByteArray piece(PieceBytes, Qt::Uninitialized);
     qint64 at = format.bodyByte;
     for (;;) {

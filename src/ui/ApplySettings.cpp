@@ -198,7 +198,7 @@ void frmMain::mnuFileImport_Click()
         view->Say(Messages::ImportUnreadable);
         return;
     }
-    const ImportedQuestions questions = job.TakeResult();
+    ImportedQuestions questions = job.TakeResult();
     if (questions.lines == 0) {
         view->Say(Messages::NothingToImport);
         if (questions.dropped > 0 || !questions.unclosedQuotes.isEmpty())
@@ -214,6 +214,8 @@ void frmMain::mnuFileImport_Click()
         view->Say(Messages::ImportNotWritten);
         return;
     }
+    // Written: the file is read again as any question file is.
+    questions.bytes = QByteArray();
     // What was left out, and why, before the file opens.
     if (questions.dropped > 0 || !questions.unclosedQuotes.isEmpty())
         dialogs.Inform(this, QStringLiteral("インポート"), Messages::ImportReport(questions));
