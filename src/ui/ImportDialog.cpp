@@ -41,7 +41,7 @@ ImportDialog::ImportDialog(ImportJob& importJob, QWidget* parent) : QDialog(pare
     preview = new QTableWidget(this);
     preview->setObjectName(QStringLiteral("importPreview"));
     preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    preview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    preview->horizontalHeader()->setDefaultSectionSize(160);
     column->addWidget(preview, 1);
     hidden = new QLabel(this);
     hidden->setObjectName(QStringLiteral("importHiddenColumns"));
@@ -102,6 +102,10 @@ void ImportDialog::ShowFirstRows()
     for (int c = 0; c < columns; ++c)
         headers << ColumnName(first.names, c);
     preview->setHorizontalHeaderLabels(headers);
+    // A few columns share the width; more keep a width that shows a sentence's
+    // start, and scroll.
+    preview->horizontalHeader()->setSectionResizeMode(columns <= 4 ? QHeaderView::Stretch
+                                                                   : QHeaderView::Interactive);
     for (int r = 0; r < rows; ++r) {
         const QStringList& row = first.rows[r];
         for (int c = 0; c < std::min<int>(int(row.size()), columns); ++c)
