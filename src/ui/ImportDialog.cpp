@@ -78,11 +78,16 @@ ImportDialog::ImportDialog(ImportJob& importJob, QWidget* parent) : QDialog(pare
     connect(&job, &ImportJob::previewed, this, &ImportDialog::ShowFirstRows);
     connect(&job, &ImportJob::progressed, progress, &QProgressBar::setValue);
     connect(&job, &ImportJob::finished, this, &ImportDialog::Ended);
-    // What the job did before the dialog listened.
+    // What the job did before the dialog listened. An end that closes the
+    // dialog waits for its event loop: closed before it runs, it would open.
     ShowFirstRows();
     progress->setValue(job.Permille());
-    if (job.State() != ImportJob::Phase::Reading)
-        Ended();
+    if (job.State() == ImportJob::Phase::Read && job.Rows() > 0 && job.Columns() >= 2) {
+        progress->setValue(1000);
+        ShowRead();
+    } else if (job.State() != ImportJob::Phase::Reading) {
+        QMetaObject::invokeMethod(this, &ImportDialog::Ended, Qt::QueuedConnection);
+    }
 }
 
 void ImportDialog::ShowFirstRows()
