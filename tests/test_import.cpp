@@ -273,6 +273,78 @@ private slots:
         }
     }
 
+    // Both readings decode and split the file a piece at a time: a character,
+    // a CR LF, a doubled or a closing quote, or a quoted line break cut by the
+    // end of a piece reads as if it were whole.
+    void pieceBoundaries_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // ends the first piece
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("dropped");
+        QStringEncoder sjis("windows-31j");
+        const QByteArray ji = sjis(QStringLiteral("字"));
+        QTest::newRow("a Shift_JIS character cut")
+            << QByteArray(sjis(QStringLiteral("Cut.\t漢"))) + ji.left(1)
+            << ji.mid(1) + QByteArray(sjis(QStringLiteral("。\r\n"))) << "Cut.\t漢字。" << 0;
+        QTest::newRow("a UTF-8 character cut")
+            << QByteArray("Cut.\t漢") + QByteArray("字").left(1) << QByteArray("字").mid(1) + "。\n"
+            << "Cut.\t漢字。" << 0;
+        QTest::newRow("CR LF cut")
+            << QByteArray("A.\tあ\r") << QByteArray("\nB.\tい\n") << "A.\tあ|B.\tい" << 0;
+        QTest::newRow("a doubled quote cut")
+            << QByteArray("\"He said \"") << QByteArray("\"hi\"\".\",言った。\n")
+            << "He said \"hi\".\t言った。" << 0;
+        QTest::newRow("a closing quote cut")
+            << QByteArray("\"Quoted.\"") << QByteArray(",引用。\n") << "Quoted.\t引用。" << 0;
+        QTest::newRow("a quoted line break cut")
+            << QByteArray("\"Two\r") << QByteArray("\nlines.\",二行。\nNext.,次。\n")
+            << "Next.\t次。" << 1;
+    }
+    void pieceBoundaries()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, lines);
+        QFETCH(int, dropped);
+        // Rows of filler, the last one padded so before ends the piece.
+        const bool csv = before.startsWith('"');
+        const QByteArray row = csv ? "Filler.,fill\n" : "Filler.\tfill\n";
+        QByteArray input;
+        int fillers = 0;
+        while (input.size() + 2 * row.size() + before.size() < ImportPieceBytes) {
+            input += row;
+            ++fillers;
+        }
+        const qsizetype pad = ImportPieceBytes - input.size() - before.size() - row.size();
+        input += "Filler" + QByteArray(pad, 'x') + row.mid(6);
+        ++fillers;
+        input += before;
+        QCOMPARE(input.size(), ImportPieceBytes);
+        input += after;
+
+        QByteArray expected;
+        for (const QString& line : lines.split('|'))
+            expected += line.toUtf8() + "\r\n";
+        const ImportTable table = ReadImport(input);
+        QCOMPARE(table.separator, QChar(csv ? ',' : '\t'));
+        const ImportedQuestions read = BuildQuestionFile(table, 0, 1);
+        QTemporaryDir dir;
+        WriteBytes(dir.filePath("m.txt"), input);
+        ImportJob job(dir.filePath("m.txt"));
+        job.Start();
+        job.Wait();
+        job.Build(0, 1);
+        job.Wait();
+        const ImportedQuestions made = job.TakeResult();
+        for (const ImportedQuestions* q : {&read, &made}) {
+            QVERIFY2(q->bytes.endsWith("fill\r\n" + expected),
+                     qPrintable(QString::fromUtf8(q->bytes.right(80))));
+            QCOMPARE(q->lines, fillers + int(lines.split('|').size()));
+            QCOMPARE(q->dropped, dropped);
+        }
+    }
+
     // The job reads on its own thread and can be stopped in either step: the
     // first rows come before the reading ends, a cancel stops it there, and
     // a cancelled build leaves no question file.

@@ -92,9 +92,6 @@ ColumnScore Scores(const ImportTable& table, int column)
     return {double(ascii) / double(all), double(japanese) / double(all), all};
 }
 
-// The bytes a reading decodes at a time: any cut will do, the decoder keeps a
-// character cut in two for the next piece.
-constexpr qsizetype PieceBytes = qsizetype(1) << 20;
 // Quotes found unclosed that a reading begins again for; past them the rest
 // is read as it comes.
 constexpr int MaxRecoveries = 20;
@@ -452,7 +449,7 @@ bool ScanImport(QByteArrayView bytes, ImportFormat& format,
         FieldSplitter split(format, attempt < MaxRecoveries, row);
         PieceDecoder decode(format.utf8);
         for (qsizetype at = format.bodyByte; at < bytes.size() && !split.Bad();) {
-            const qsizetype n = std::min(PieceBytes, bytes.size() - at);
+            const qsizetype n = std::min(ImportPieceBytes, bytes.size() - at);
             split.Feed(decode(bytes.sliced(at, n)));
             at += n;
             if (!goOn(at))
@@ -571,7 +568,7 @@ bool BuildQuestionFile(QIODevice& file, const ImportFormat& format, int englishC
     // the old block and the new one would be held together at each step.
     // Pages not written are never made.
     out.bytes.reserve(file.size() + file.size() / 4);
-    QByteArray piece(PieceBytes, Qt::Uninitialized);
+    QByteArray piece(ImportPieceBytes, Qt::Uninitialized);
     qint64 at = format.bodyByte;
     for (;;) {
         const qint64 n = file.read(piece.data(), piece.size());

@@ -22,6 +22,9 @@ class QIODevice;
 inline constexpr int MaxImportField = 2000;
 // The columns a learner chooses between; a wider file shows only these.
 inline constexpr int MaxImportColumns = 50;
+// The bytes a reading decodes at a time; any cut will do, a character cut in
+// two waits for the next piece.
+inline constexpr qsizetype ImportPieceBytes = qsizetype(1) << 20;
 // The rows the columns are guessed from.
 inline constexpr int ImportGuessRows = 500;
 
