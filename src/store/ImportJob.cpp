@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMutexLocker>
+#include <algorithm>
 
 ImportJob::ImportJob(QString file, QObject* parent) : QObject(parent), path(std::move(file)) {}
 
