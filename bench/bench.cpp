@@ -316,7 +316,7 @@ struct ImportRun
     double peakKb = 0;
     int lines = 0;
 };
-ImportRun ImportOnce(const QString& path)
+ImportRun ImportOnce(const QString& path, const QString& written = QString())
 {
     ImportRun run;
     ResetPeak();
@@ -354,7 +354,10 @@ ImportRun ImportOnce(const QString& path)
         job.Start();
         dialog.exec();
         run.builtMs = double(clock.nsecsElapsed()) / 1e6;
-        run.lines = job.TakeResult().lines;
+        const ImportedQuestions made = job.TakeResult();
+        run.lines = made.lines;
+        if (!written.isEmpty())
+            Write(written, made.bytes);
     }
     run.busiestMs = double(busiest) / 1e6;
     run.peakKb = PeakKb() - before;
@@ -910,8 +913,9 @@ int main(int argc, char* argv[])
              {std::pair{"100 MB CSV", csv}, std::pair{"one 10 MB line", longLine}}) {
             std::vector<double> first, read, built, busiest, peak;
             int lines = 0;
+            const QString made = path + QStringLiteral(".txt");
             for (int i = 0; i < std::min(Runs, 3); ++i) {
-                const ImportRun run = ImportOnce(path);
+                const ImportRun run = ImportOnce(path, made);
                 first.push_back(run.firstMs);
                 read.push_back(run.readMs);
                 built.push_back(run.builtMs);
@@ -925,8 +929,19 @@ int main(int argc, char* argv[])
             Row("  to every row read", "", Median(read), 0);
             Row("  to the question file made", "", Median(built), 0);
             Row("  window thread's longest stretch", "", Median(busiest), 100);
-            std::printf("%-34s %8s %10.0f %10.0f %7.2fx\n", "  peak memory growth, KiB", "",
-                        Median(peak), mb, mb > 0 ? Median(peak) / mb : 0);
+            // The largest: memory a first run leaves with the allocator is
+            // already resident when the next one starts.
+            const double most = *std::max_element(peak.begin(), peak.end());
+            std::printf("%-34s %8s %10.0f %10.0f %7.2fx\n", "  peak memory growth, KiB (file)", "",
+                        most, mb, mb > 0 ? most / mb : 0);
+            // What follows on the window's thread: the question file written
+            // is opened as any question file, and refused past 32,766 lines.
+            ResetPeak();
+            const double resident = ResidentKb();
+            Module1 opened;
+            const double open = Time([&] { LoadQuestionFile(opened, made); });
+            std::printf("%-34s %8s %10.3f %10.0f\n", "  then opened (window), ms / KiB", "", open,
+                        PeakKb() - resident);
         }
         const QString wide = dir.filePath("wide.csv");
         {
