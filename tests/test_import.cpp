@@ -434,12 +434,15 @@ private slots:
         QCOMPARE(boxes.size(), 2);
         for (const QComboBox* box : boxes)
             QCOMPARE(box->count(), MaxImportColumns);
-        if (QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table)) {
-            for (int i = 0; i < a->childCount(); ++i) {
-                if (QAccessibleInterface* child = a->child(i))
-                    QVERIFY(child->text(QAccessible::Name).size() >= 0);
-            }
-        }
+        // What a screen reader is told, cell by cell.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(a && a->tableInterface());
+        QCOMPARE(a->tableInterface()->columnCount(), MaxImportColumns);
+        QStringList firstRow;
+        for (int c = 0; c < a->tableInterface()->columnCount(); ++c)
+            firstRow << a->tableInterface()->cellAt(0, c)->text(QAccessible::Name);
+        QCOMPARE(firstRow.first(), QString("Sentence 1."));
+        QCOMPARE(firstRow.last(), QString("x"));
         auto* cancel = dialog->findChild<QDialogButtonBox*>()->buttons().last();
         QCOMPARE(cancel->text(), QString("キャンセル"));
         QTest::mouseClick(cancel, Qt::LeftButton);
