@@ -178,6 +178,20 @@ private slots:
         w.Ui().mnuFileImport->trigger();
         QVERIFY(!QFileInfo::exists(other));
         QCOMPARE(p.m().LoadedQuestionFile, target);
+
+        // A file of one column, and a folder, are said and write nothing.
+        p.dialogs.cancelImport = false;
+        p.dialogs.importColumns.reset();
+        WriteBytes(p.path("one.txt"), "Only one column\nAnother\n");
+        p.dialogs.files = {p.path("one.txt")};
+        p.dialogs.saveNames = {other};
+        w.Ui().mnuFileImport->trigger();
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("取り込める行がありません。"));
+        QVERIFY(QDir().mkdir(p.path("folder")));
+        p.dialogs.files = {p.path("folder")};
+        w.Ui().mnuFileImport->trigger();
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("ファイルを読めませんでした。"));
+        QVERIFY(!QFileInfo::exists(other));
     }
 
     // Hostile material through ファイル > インポート: what is written, what the
