@@ -9,17 +9,20 @@
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 #include "store/History.h"
+#include "store/ImportJob.h"
 #include "store/IniFile.h"
 #include "store/Settings.h"
 #include "store/StudyLog.h"
 #include "store/TextFile.h"
 #include "ui/DialogSeam.h"
+#include "ui/ImportDialog.h"
 #include "ui/MainLayout.h"
 #include "ui/StudyStatus.h"
 #include "ui/StudyView.h"
 #include "ui/WordButtonPanel.h"
 #include "ui/frmMain.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -32,7 +35,9 @@
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -278,6 +283,114 @@ std::pair<Startup, Startup> MeasureStartups(const QString& program, const QStrin
     return {median(0), median(1)};
 }
 
+// Peak resident memory of this process since the last reset, in KiB; a reset
+// makes the peak the memory resident now.
+double PeakKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+void ResetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// One インポート of path through the real dialog, its インポート pressed as soon
+// as the rows are read: milliseconds to the first rows shown and to the
+// question file made, the longest the window's thread went without turning
+// its event loop, and the growth of peak memory over what was resident before.
+struct ImportRun
+{
+    double firstMs = 0;
+    double readMs = 0;
+    double builtMs = 0;
+    double busiestMs = 0;
+    double peakKb = 0;
+    int lines = 0;
+};
+ImportRun ImportOnce(const QString& path, const QString& written = QString())
+{
+    ImportRun run;
+    ResetPeak();
+    const double before = ResidentKb();
+    QElapsedTimer clock;
+    clock.start();
+    // A timer every millisecond: the longest gap between its turns is the
+    // longest the window could not have answered.
+    QTimer beat;
+    beat.setInterval(1);
+    qint64 last = 0;
+    qint64 busiest = 0;
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        busiest = std::max(busiest, now - last);
+        last = now;
+    });
+    beat.start();
+    {
+        ImportJob job(path);
+        ImportDialog dialog(job);
+        QObject::connect(&job, &ImportJob::previewed, &dialog, [&] {
+            if (run.firstMs == 0)
+                run.firstMs = double(clock.nsecsElapsed()) / 1e6;
+        });
+        QObject::connect(&job, &ImportJob::finished, &dialog, [&] {
+            if (job.State() == ImportJob::Phase::Read) {
+                run.readMs = double(clock.nsecsElapsed()) / 1e6;
+                for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+                    if (b->text() == QStringLiteral("インポート"))
+                        b->click();
+                }
+            }
+        });
+        job.Start();
+        dialog.exec();
+        run.builtMs = double(clock.nsecsElapsed()) / 1e6;
+        const ImportedQuestions made = job.TakeResult();
+        run.lines = made.lines;
+        if (!written.isEmpty())
+            Write(written, made.bytes);
+    }
+    run.busiestMs = double(busiest) / 1e6;
+    run.peakKb = PeakKb() - before;
+    return run;
+}
+
+// The real dialog on a file of 1,000 columns with accessibility on, its
+// table walked as a screen reader does, then closed with キャンセル: the
+// milliseconds the close takes.
+double WidePreviewClose(const QString& path)
+{
+    ImportJob job(path);
+    job.Start();
+    job.Wait();
+    QAccessible::setActive(true);
+    auto dialog = std::make_unique<ImportDialog>(job);
+    dialog->show();
+    QCoreApplication::processEvents();
+    if (QAccessibleInterface* a =
+            QAccessible::queryAccessibleInterface(dialog->findChild<QTableWidget*>()))
+        for (int i = 0; i < a->childCount(); ++i)
+            if (QAccessibleInterface* cell = a->child(i))
+                (void)cell->text(QAccessible::Name);
+    QElapsedTimer t;
+    t.start();
+    dialog->reject();
+    dialog.reset();
+    QCoreApplication::processEvents();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    QAccessible::setActive(false);
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -292,7 +405,9 @@ int main(int argc, char* argv[])
     const bool onlyStartup = argc > 2 && QByteArrayView(argv[2]) == "start-up";
     // "review" measures only 今日の復習 over a year's log.
     const bool onlyReview = argc > 2 && QByteArrayView(argv[2]) == "review";
-    const bool all = !onlyStartup && !onlyReview;
+    // "import" measures only インポート of large and hostile material.
+    const bool onlyImport = argc > 2 && QByteArrayView(argv[2]) == "import";
+    const bool all = !onlyStartup && !onlyReview && !onlyImport;
 
     QTemporaryDir dir;
     std::printf("Quillmere benchmark: median of %d runs, milliseconds\n", Runs);
@@ -769,7 +884,83 @@ int main(int argc, char* argv[])
             std::printf("  %s\n", qPrintable(days.mid(k, 10).join(QStringLiteral("  "))));
     }
 
-    if (!onlyReview) {
+    if (all || onlyImport) {
+        // インポート of a 100 MB CSV (about 1.2 million rows) and of a file
+        // with one 10 MB line, through the real dialog; the first rows, the
+        // end, the window thread's longest busy stretch, the peak memory
+        // beyond what was resident before (the file's size beside it).
+        const QString csv = dir.filePath("import.csv");
+        {
+            QFile f(csv);
+            f.open(QIODevice::WriteOnly);
+            QByteArray block;
+            for (int i = 0; block.size() < 100 * 1000 * 1000; ++i) {
+                block += "\"Sentence number " + QByteArray::number(i) + ", one we say.\",これは" +
+                         QByteArray::number(i) + "番目の文です。\r\n";
+                if (block.size() > (1 << 22)) {
+                    f.write(block);
+                    block.resize(0);
+                    if (f.size() >= 100 * 1000 * 1000)
+                        break;
+                }
+            }
+            f.write(block);
+        }
+        const QString longLine = dir.filePath("long.csv");
+        Write(longLine,
+              "Short.,短い。\n" + QByteArray(10 * 1024 * 1024, 'a') + ",長い。\nEnd.,終わり。\n");
+        for (const auto& [name, path] :
+             {std::pair{"100 MB CSV", csv}, std::pair{"one 10 MB line", longLine}}) {
+            std::vector<double> first, read, built, busiest, peak;
+            int lines = 0;
+            const QString made = path + QStringLiteral(".txt");
+            for (int i = 0; i < std::min(Runs, 3); ++i) {
+                const ImportRun run = ImportOnce(path, made);
+                first.push_back(run.firstMs);
+                read.push_back(run.readMs);
+                built.push_back(run.builtMs);
+                busiest.push_back(run.busiestMs);
+                peak.push_back(run.peakKb);
+                lines = run.lines;
+            }
+            const double mb = double(QFileInfo(path).size()) / 1024;
+            std::printf("インポート, %s: %d lines written\n", name, lines);
+            Row("  to the first rows shown", "", Median(first), 0);
+            Row("  to every row read", "", Median(read), 0);
+            Row("  to the question file made", "", Median(built), 0);
+            Row("  window thread's longest stretch", "", Median(busiest), 100);
+            // The largest: memory a first run leaves with the allocator is
+            // already resident when the next one starts.
+            const double most = *std::max_element(peak.begin(), peak.end());
+            std::printf("%-34s %8s %10.0f %10.0f %7.2fx\n", "  peak memory growth, KiB (file)", "",
+                        most, mb, mb > 0 ? most / mb : 0);
+            // What follows on the window's thread: the question file written
+            // is opened as any question file, and refused past 32,766 lines.
+            ResetPeak();
+            const double resident = ResidentKb();
+            Module1 opened;
+            const double open = Time([&] { LoadQuestionFile(opened, made); });
+            std::printf("%-34s %8s %10.3f %10.0f\n", "  then opened (window), ms / KiB", "", open,
+                        PeakKb() - resident);
+        }
+        const QString wide = dir.filePath("wide.csv");
+        {
+            QByteArray bytes;
+            for (int r = 1; r <= 50; ++r) {
+                bytes += "Sentence " + QByteArray::number(r) + ".,文。";
+                for (int c = 3; c <= 1000; ++c)
+                    bytes += ",x";
+                bytes += "\n";
+            }
+            Write(wide, bytes);
+        }
+        std::vector<double> closes;
+        for (int i = 0; i < Runs; ++i)
+            closes.push_back(WidePreviewClose(wide));
+        Row("1,000-column preview close, a11y", "50", Median(closes), 1000);
+    }
+
+    if (!onlyReview && !onlyImport) {
         // The real program on the largest file, beside an empty main window.
         const QString progDir = dir.filePath("prog");
         QDir().mkpath(progDir);

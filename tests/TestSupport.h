@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/Module1.h"
+#include "store/ImportJob.h"
 #include "store/IniFile.h"
 #include "store/StudyLog.h"
 #include "store/TextFile.h"
@@ -206,16 +207,29 @@ public:
         saveNames.pop_front();
         return f;
     }
-    // Columns chosen for an import: the guessed ones unless a test says.
+    // Columns chosen for an import: the guessed ones unless a test says. As
+    // the real dialog, it waits for the job to read the file, and has it make
+    // the question file of a choice it returns.
     std::optional<std::pair<int, int>> importColumns;
     bool cancelImport = false;
-    std::optional<std::pair<int, int>> ChooseImportColumns(QWidget*, const ImportTable&,
-                                                           int english, int japanese) override
+    std::optional<std::pair<int, int>> ChooseImportColumns(QWidget*, ImportJob& job) override
     {
         asked << QStringLiteral("import columns");
-        if (cancelImport)
+        job.Wait();
+        if (cancelImport) {
+            job.Cancel();
             return std::nullopt;
-        return importColumns ? importColumns : std::pair{english, japanese};
+        }
+        if (job.State() != ImportJob::Phase::Read || job.Rows() == 0 || job.Columns() < 2)
+            return std::nullopt;
+        const ImportJob::Preview first = job.FirstRows();
+        const auto chosen =
+            importColumns ? *importColumns : std::pair{first.english, first.japanese};
+        if (chosen.first != chosen.second) {
+            job.Build(chosen.first, chosen.second);
+            job.Wait();
+        }
+        return chosen;
     }
     std::deque<bool> splits;
     bool ConfirmSplit(QWidget*, const QString& text) override

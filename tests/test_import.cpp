@@ -3,6 +3,13 @@
 // split into parts.
 #include "TestSupport.h"
 #include "store/Import.h"
+#include "store/ImportJob.h"
+#include "ui/ImportDialog.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QTableWidget>
 
 #include <QLabel>
 #include <QStringEncoder>
@@ -171,6 +178,292 @@ private slots:
         w.Ui().mnuFileImport->trigger();
         QVERIFY(!QFileInfo::exists(other));
         QCOMPARE(p.m().LoadedQuestionFile, target);
+
+        // A file of one column, and a folder, are said and write nothing.
+        p.dialogs.cancelImport = false;
+        p.dialogs.importColumns.reset();
+        WriteBytes(p.path("one.txt"), "Only one column\nAnother\n");
+        p.dialogs.files = {p.path("one.txt")};
+        p.dialogs.saveNames = {other};
+        w.Ui().mnuFileImport->trigger();
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("取り込める行がありません。"));
+        QVERIFY(QDir().mkdir(p.path("folder")));
+        p.dialogs.files = {p.path("folder")};
+        w.Ui().mnuFileImport->trigger();
+        QCOMPARE(w.Ui().LabelCHK->text(), QString("ファイルを読めませんでした。"));
+        QVERIFY(!QFileInfo::exists(other));
+    }
+
+    // Hostile material through ファイル > インポート: what is written, what the
+    // comment line says, and what the box names as left out. Whatever comes
+    // in, the question file holds no control character but TAB, CR and LF.
+    void hostile_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("NUL bytes in sentences")
+            << QByteArray("Good.\t良い。\nBad@one.\t悪い。\nAlso.\tまた@。\nFine.\t元気。\n")
+                   .replace('@', '\0')
+            << "Good.\t良い。|Fine.\t元気。"
+            << "2行を取り込みました（除外2行）。"
+            << "制御文字を含む：2行";
+        QStringEncoder sjis("windows-31j");
+        const QByteArray sjisInput = QByteArray(sjis(QStringLiteral("Thank you.\tありがとう。\r\n"
+                                                                    "Hello.\tこんにちは。\r\n"))) +
+                                     "Broken.\t" + sjis(QStringLiteral("壊れ")) + "\x85\x40" +
+                                     sjis(QStringLiteral("た。\r\nAlso broken.\t")) + "\xFF" +
+                                     sjis(QStringLiteral("です。\r\nGood night.\tおやすみ。\r\n"));
+        QTest::newRow("invalid Shift_JIS")
+            << sjisInput << "Thank you.\tありがとう。|Hello.\tこんにちは。|Good night.\tおやすみ。"
+            << "3行を取り込みました（除外2行）。"
+            << "読めない文字（文字化け）を含む：2行";
+        QTest::newRow("an unclosed quote, closed by a later one")
+            << QByteArray("One.,一。\nTwo.,二。\nThree.,三。\n\"Four.,四。\nFive.,五。\n"
+                          "\"Six.\",六。\n")
+            << "One.\t一。|Two.\t二。|Three.\t三。|\"Four.\t四。|Five.\t五。|Six.\t六。"
+            << "6行を取り込みました。"
+            << "4行目の引用符が閉じていません";
+        QTest::newRow("an unclosed quote to the end")
+            << QByteArray("One.,一。\nTwo.,二。\nThree.,三。\nFour.,\"四。\nFive.,五。\n")
+            << "One.\t一。|Two.\t二。|Three.\t三。|Four.\t\"四。|Five.\t五。"
+            << "5行を取り込みました。"
+            << "4行目の引用符が閉じていません";
+        QByteArray wide;
+        for (int r = 1; r <= 50; ++r) {
+            wide += "Sentence " + QByteArray::number(r) + ".,文" + QByteArray::number(r) + "。";
+            for (int c = 3; c <= 1000; ++c)
+                wide += ",x" + QByteArray::number(c);
+            wide += "\r\n";
+        }
+        QStringList wideLines;
+        for (int r = 1; r <= 50; ++r)
+            wideLines << QStringLiteral("Sentence %1.\t文%1。").arg(r);
+        QTest::newRow("1,000 columns")
+            << wide << wideLines.join('|') << "50行を取り込みました。" << QString();
+        QTest::newRow("one 10 MB line")
+            << "Short.,短い。\n" + QByteArray(10 * 1024 * 1024, 'a') + ",長い。\nEnd.,終わり。\n"
+            << "Short.\t短い。|End.\t終わり。"
+            << "2行を取り込みました（除外1行）。"
+            << "2000文字を超える欄がある：1行";
+        QTest::newRow("mixed line endings")
+            << QByteArray("A.\tあ\r\nB.\tい\nC.\tう\rD.\tえ\n\rE.\tお")
+            << "A.\tあ|B.\tい|C.\tう|D.\tえ|E.\tお"
+            << "5行を取り込みました。" << QString();
+        QTest::newRow("control characters from HTML entities")
+            << QByteArray("#separator:tab\n#html:true\nA &#1;bell.\tベル\nFine.\t元気&#127;\n"
+                          "Good.\t良い\n")
+            << "Good.\t良い"
+            << "1行を取り込みました（除外2行）。"
+            << "制御文字を含む：2行";
+    }
+    void hostile()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, lines);
+        QFETCH(QString, said);
+        QFETCH(QString, told);
+        Program p;
+        p.writeIni(SettingsFor(p.writeQuestions("q.txt", {"Old.\t古い"})));
+        frmMain& w = p.start();
+        const QString source = p.path("material.txt");
+        WriteBytes(source, input);
+        const QString target = p.path("questions.txt");
+        p.dialogs.files = {source};
+        p.dialogs.saveNames = {target};
+        w.Ui().mnuFileImport->trigger();
+        const QByteArray written = ReadBytes(target);
+        QCOMPARE(QString::fromUtf8(written), lines.replace('|', "\r\n") + "\r\n");
+        for (const char c : written)
+            QVERIFY2(uchar(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n',
+                     qPrintable(QString::number(uchar(c))));
+        QCOMPARE(w.Ui().LabelCHK->text(), said);
+        if (told.isEmpty()) {
+            QVERIFY2(p.dialogs.told.isEmpty(), qPrintable(p.dialogs.told.join('|')));
+        } else {
+            QCOMPARE(p.dialogs.told.size(), 1);
+            QVERIFY2(p.dialogs.told.first().contains(told), qPrintable(p.dialogs.told.first()));
+        }
+    }
+
+    // Both readings decode and split the file a piece at a time: a character,
+    // a CR LF, a doubled or a closing quote, or a quoted line break cut by the
+    // end of a piece reads as if it were whole.
+    void pieceBoundaries_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // ends the first piece
+        QTest::addColumn<QByteArray>("after");
+        QTest::addColumn<QString>("lines");
+        QTest::addColumn<int>("dropped");
+        QStringEncoder sjis("windows-31j");
+        const QByteArray ji = sjis(QStringLiteral("字"));
+        QTest::newRow("a Shift_JIS character cut")
+            << QByteArray(sjis(QStringLiteral("Cut.\t漢"))) + ji.left(1)
+            << ji.mid(1) + QByteArray(sjis(QStringLiteral("。\r\n"))) << "Cut.\t漢字。" << 0;
+        QTest::newRow("a UTF-8 character cut")
+            << QByteArray("Cut.\t漢") + QByteArray("字").left(1) << QByteArray("字").mid(1) + "。\n"
+            << "Cut.\t漢字。" << 0;
+        QTest::newRow("CR LF cut")
+            << QByteArray("A.\tあ\r") << QByteArray("\nB.\tい\n") << "A.\tあ|B.\tい" << 0;
+        QTest::newRow("a doubled quote cut")
+            << QByteArray("\"He said \"") << QByteArray("\"hi\"\".\",言った。\n")
+            << "He said \"hi\".\t言った。" << 0;
+        QTest::newRow("a closing quote cut")
+            << QByteArray("\"Quoted.\"") << QByteArray(",引用。\n") << "Quoted.\t引用。" << 0;
+        QTest::newRow("a quoted line break cut")
+            << QByteArray("\"Two\r") << QByteArray("\nlines.\",二行。\nNext.,次。\n")
+            << "Next.\t次。" << 1;
+    }
+    void pieceBoundaries()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QString, lines);
+        QFETCH(int, dropped);
+        // Rows of filler, the last one padded so before ends the piece.
+        const bool csv = before.startsWith('"');
+        const QByteArray row = csv ? "Filler.,fill\n" : "Filler.\tfill\n";
+        QByteArray input;
+        int fillers = 0;
+        while (input.size() + 2 * row.size() + before.size() < ImportPieceBytes) {
+            input += row;
+            ++fillers;
+        }
+        const qsizetype pad = ImportPieceBytes - input.size() - before.size() - row.size();
+        input += "Filler" + QByteArray(pad, 'x') + row.mid(6);
+        ++fillers;
+        input += before;
+        QCOMPARE(input.size(), ImportPieceBytes);
+        input += after;
+
+        QByteArray expected;
+        for (const QString& line : lines.split('|'))
+            expected += line.toUtf8() + "\r\n";
+        const ImportTable table = ReadImport(input);
+        QCOMPARE(table.separator, QChar(csv ? ',' : '\t'));
+        const ImportedQuestions read = BuildQuestionFile(table, 0, 1);
+        QTemporaryDir dir;
+        WriteBytes(dir.filePath("m.txt"), input);
+        ImportJob job(dir.filePath("m.txt"));
+        job.Start();
+        job.Wait();
+        job.Build(0, 1);
+        job.Wait();
+        const ImportedQuestions made = job.TakeResult();
+        for (const ImportedQuestions* q : {&read, &made}) {
+            QVERIFY2(q->bytes.endsWith("fill\r\n" + expected),
+                     qPrintable(QString::fromUtf8(q->bytes.right(80))));
+            QCOMPARE(q->lines, fillers + int(lines.split('|').size()));
+            QCOMPARE(q->dropped, dropped);
+        }
+    }
+
+    // The job reads on its own thread and can be stopped in either step: the
+    // first rows come before the reading ends, a cancel stops it there, and
+    // a cancelled build leaves no question file.
+    void jobCancelled()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("big.txt");
+        QByteArray big;
+        for (int i = 0; i < 300000; ++i)
+            big += "Sentence " + QByteArray::number(i) + ".\t文" + QByteArray::number(i) + "。\n";
+        WriteBytes(path, big);
+
+        ImportJob reading(path);
+        qint64 rowsAtPreview = -1;
+        // Cancelled on the job's own thread the moment the first rows are
+        // there, so the reading cannot have ended first.
+        connect(
+            &reading, &ImportJob::previewed, &reading,
+            [&] {
+                if (rowsAtPreview < 0) {
+                    rowsAtPreview = reading.FirstRows().rows.size();
+                    reading.Cancel();
+                }
+            },
+            Qt::DirectConnection);
+        reading.Start();
+        reading.Wait();
+        QCOMPARE(reading.State(), ImportJob::Phase::Cancelled);
+        QVERIFY(rowsAtPreview > 0);
+        QVERIFY(reading.Rows() < 300000);
+
+        ImportJob building(path);
+        building.Start();
+        building.Wait();
+        QCOMPARE(building.State(), ImportJob::Phase::Read);
+        QCOMPARE(building.Rows(), 300000);
+        QCOMPARE(building.FirstRows().english, 0);
+        QCOMPARE(building.FirstRows().japanese, 1);
+        connect(
+            &building, &ImportJob::progressed, &building, [&] { building.Cancel(); },
+            Qt::DirectConnection);
+        building.Build(0, 1);
+        building.Wait();
+        QCOMPARE(building.State(), ImportJob::Phase::Cancelled);
+        QCOMPARE(building.TakeResult().lines, 0);
+
+        // Not cancelled, the same job makes every line.
+        ImportJob whole(path);
+        whole.Start();
+        whole.Wait();
+        whole.Build(0, 1);
+        whole.Wait();
+        QCOMPARE(whole.State(), ImportJob::Phase::Built);
+        const ImportedQuestions made = whole.TakeResult();
+        QCOMPARE(made.lines, 300000);
+        QVERIFY(made.bytes.endsWith("Sentence 299999.\t文299999。\r\n"));
+    }
+
+    // The real dialog on a file of 1,000 columns shows and offers only the
+    // first 50 and names the rest; キャンセル stops the job. With
+    // accessibility on, as under a screen reader, the table is walked first.
+    void widePreview()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("wide.csv");
+        QByteArray wide;
+        for (int r = 1; r <= 50; ++r) {
+            wide += "Sentence " + QByteArray::number(r) + ".,文。";
+            for (int c = 3; c <= 1000; ++c)
+                wide += ",x";
+            wide += "\n";
+        }
+        WriteBytes(path, wide);
+        ImportJob job(path);
+        job.Start();
+        job.Wait();
+        QAccessible::setActive(true);
+        auto dialog = std::make_unique<ImportDialog>(job);
+        dialog->show();
+        auto* table = dialog->findChild<QTableWidget*>("importPreview");
+        QVERIFY(table);
+        QCOMPARE(table->columnCount(), MaxImportColumns);
+        QCOMPARE(table->rowCount(), ImportDialog::PreviewRows);
+        const auto* hidden = dialog->findChild<QLabel*>("importHiddenColumns");
+        QVERIFY(hidden && hidden->text().contains("列51〜列1000"));
+        const QList<QComboBox*> boxes = dialog->findChildren<QComboBox*>();
+        QCOMPARE(boxes.size(), 2);
+        for (const QComboBox* box : boxes)
+            QCOMPARE(box->count(), MaxImportColumns);
+        // What a screen reader is told, cell by cell.
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(a && a->tableInterface());
+        QCOMPARE(a->tableInterface()->columnCount(), MaxImportColumns);
+        QStringList firstRow;
+        for (int c = 0; c < a->tableInterface()->columnCount(); ++c)
+            firstRow << a->tableInterface()->cellAt(0, c)->text(QAccessible::Name);
+        QCOMPARE(firstRow.first(), QString("Sentence 1."));
+        QCOMPARE(firstRow.last(), QString("x"));
+        auto* cancel = dialog->findChild<QDialogButtonBox*>()->buttons().last();
+        QCOMPARE(cancel->text(), QString("キャンセル"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(!dialog->isVisible());
+        QCOMPARE(job.State(), ImportJob::Phase::Cancelled);
+        dialog.reset();
+        QAccessible::setActive(false);
     }
 
     // Opening a file past the line limit offers to split it: accepted, the

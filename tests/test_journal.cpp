@@ -310,7 +310,8 @@ private slots:
               Messages::Recovered(99999, 32766), Messages::Recovered(0, 0),
               Messages::StudyLogDamaged, QString("SQLiteがないため学習記録は残りません。"),
               QString("学習記録を開けないため、記録しません。"),
-              QString("学習記録が新しい版のため、記録しません。")}) {
+              QString("学習記録が新しい版のため、記録しません。"), Messages::StudyLogForeign,
+              QString("study.sqliteが別のソフトのため記録しません。")}) {
             w.View().Say(text);
             QVERIFY2(w.Ui().LabelCHK->fontMetrics().horizontalAdvance(text) <=
                          w.Ui().LabelCHK->contentsRect().width(),
@@ -432,6 +433,78 @@ private slots:
         p->settle();
         QCOMPARE(LogRows(p->logPath()), QStringList{"right 1 1/0"});
     }
+    // A study.sqlite that another program wrote is never changed: moved aside
+    // whole under a name that says so, the box saying where, and a new log
+    // takes the rows. Our own log from before the id was set stays, and is
+    // marked.
+    void foreignLog_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("unrelated tables")
+            << QStringList{"CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)",
+                           "INSERT INTO notes (body) VALUES ('keep me')"}
+            << false;
+        QTest::newRow("an events table of another shape")
+            << QStringList{"CREATE TABLE events (id INTEGER PRIMARY KEY, title TEXT, day TEXT)",
+                           "INSERT INTO events (title, day) VALUES ('party', '2026-12-24')"}
+            << false;
+        const QStringList ourTables{
+            "CREATE TABLE files (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE)",
+            "CREATE TABLE events (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, file INTEGER NOT "
+            "NULL REFERENCES files(id), lines INTEGER NOT NULL, total INTEGER NOT NULL, line "
+            "INTEGER NOT NULL, text TEXT NOT NULL, mode INTEGER NOT NULL, kind TEXT NOT NULL, "
+            "seconds REAL NOT NULL, correct INTEGER NOT NULL, wrong INTEGER NOT NULL)"};
+        QTest::newRow("our tables under another program's id")
+            << (QStringList{"PRAGMA application_id = 1234"} + ourTables) << false;
+        QTest::newRow("our log from before the id")
+            << (ourTables + QStringList{"INSERT INTO files (path) VALUES ('/old/q.txt')",
+                                        "INSERT INTO events (at, file, lines, total, line, text, "
+                                        "mode, kind, seconds, correct, wrong) VALUES (1, 1, 3, 9, "
+                                        "1, 'x', 0, 'right', 1.5, 1, 0)",
+                                        "PRAGMA user_version = 1"})
+            << true;
+    }
+    void foreignLog()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(bool, ours);
+        p = std::make_unique<Program>();
+        p->logged = true;
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions)));
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase("QSQLITE", "other");
+            d.setDatabaseName(p->logPath());
+            QVERIFY(d.open());
+            for (const QString& statement : statements)
+                QVERIFY2(QSqlQuery(d).exec(statement), qPrintable(statement));
+        }
+        QSqlDatabase::removeDatabase("other");
+        const QByteArray before = ReadBytes(p->logPath());
+        frmMain& w = p->start();
+        const QString said = w.Ui().LabelCHK->text();
+        Answer(w, true);
+        p->settle();
+        const QStringList aside = QDir(p->dir.path()).entryList({"study-foreign-*.sqlite"});
+        if (ours) {
+            QVERIFY(aside.isEmpty());
+            QVERIFY(p->dialogs.told.isEmpty());
+            QCOMPARE(LogRows(p->logPath()), (QStringList{"right 1 1/0", "right 1 1/0"}));
+        } else {
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(ReadBytes(p->path(aside.first())), before);
+            QCOMPARE(said, Messages::StudyLogForeign);
+            QCOMPARE(p->dialogs.told.size(), 1);
+            QVERIFY2(p->dialogs.told.first().endsWith(p->path(aside.first())),
+                     qPrintable(p->dialogs.told.first()));
+            QCOMPARE(LogRows(p->logPath()), QStringList{"right 1 1/0"});
+        }
+        // Either way the log is marked as ours now.
+        QCOMPARE(
+            LogRows(p->logPath(), "(SELECT application_id FROM pragma_application_id())").value(0),
+            QString::number(StudyLogApplicationId));
+    }
+
     void unusableLog()
     {
         p = std::make_unique<Program>();

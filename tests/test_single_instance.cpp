@@ -60,6 +60,39 @@ private slots:
             QCOMPARE(ReadBytes(ini + ".lock"), contents);
     }
 
+    // What is in the lock's place but no window's lock (a folder; an empty
+    // lock in a folder that cannot be written) is said at once with its path,
+    // never waited for as a running window, and left as it is.
+    void blockedLocks_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("a folder") << true << "がフォルダーになっているため";
+        QTest::newRow("an empty lock that cannot be removed") << false << "を削除できないため";
+    }
+    void blockedLocks()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("english.ini");
+        const QString lock = ini + ".lock";
+        std::unique_ptr<WriteBlock> block;
+        if (folder) {
+            QVERIFY(QDir().mkpath(lock + "/inside"));
+        } else {
+            WriteBytes(lock, QByteArray());
+            block = std::make_unique<WriteBlock>(dir.path());
+        }
+        SingleInstance instance(ini);
+        // A wait long enough that a start taking it for a window times out.
+        const auto result = instance.TryClaim([](const QString&) { return true; }, 60000);
+        QCOMPARE(result, SingleInstance::Claim::Blocked);
+        QVERIFY2(instance.BlockedMessage().contains("「" + lock + "」" + said),
+                 qPrintable(instance.BlockedMessage()));
+        QVERIFY(folder ? QFileInfo(lock + "/inside").isDir() : QFileInfo(lock).isFile());
+    }
+
     // A running window is asked to come forward; one on its way out is not,
     // and the start waits for its lock instead.
     void runningAndEndingWindows()

@@ -1,6 +1,7 @@
 #include "app/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -22,7 +23,8 @@ QString ServerName(const QString& iniPath)
 } // namespace
 
 SingleInstance::SingleInstance(const QString& iniPath, QObject* parent)
-    : QObject(parent), lock(iniPath + QStringLiteral(".lock")), name(ServerName(iniPath))
+    : QObject(parent), lock(iniPath + QStringLiteral(".lock")), name(ServerName(iniPath)),
+      lockPath(QFileInfo(iniPath + QStringLiteral(".lock")).absoluteFilePath())
 {
     // Only a process that is gone makes a lock stale, however long a window runs.
     lock.setStaleLockTime(0);
@@ -80,6 +82,9 @@ SingleInstance::Claim SingleInstance::TryClaim(const TakeOver& takeOver, int wai
         // to run.
         if (lock.error() != QLockFile::LockFailedError)
             return Claim::Run;
+        // No window writes a lock that is not a file: nothing to wait for.
+        if (Blocks(true))
+            return Claim::Blocked;
         if (AskToRaise(100))
             return Claim::RaisedOther;
         // Nothing answered for a second: what the lock says decides.
@@ -90,14 +95,16 @@ SingleInstance::Claim SingleInstance::TryClaim(const TakeOver& takeOver, int wai
             QString application;
             if (!lock.getLockInfo(&pid, &host, &application)) {
                 // Empty or unreadable: no window could have written it whole.
-                lock.removeStaleLockFile();
+                if (Blocks(lock.removeStaleLockFile()))
+                    return Claim::Blocked;
                 continue;
             }
             if (host != QSysInfo::machineHostName()) {
                 // Whether that window still runs cannot be told from here.
                 if (!takeOver(host))
                     return Claim::Declined;
-                lock.removeStaleLockFile();
+                if (Blocks(lock.removeStaleLockFile()))
+                    return Claim::Blocked;
                 continue;
             }
         }
@@ -107,4 +114,29 @@ SingleInstance::Claim SingleInstance::TryClaim(const TakeOver& takeOver, int wai
             return Claim::OtherUnreached;
         QThread::msleep(100);
     }
+}
+
+bool SingleInstance::Blocks(bool removed)
+{
+    const QFileInfo there(lockPath);
+    blockedByFolder = there.exists() && !there.isFile();
+    return blockedByFolder || (!removed && there.exists());
+}
+
+QString SingleInstance::BlockedMessage() const
+{
+    const QString path = QDir::toNativeSeparators(lockPath);
+    if (blockedByFolder)
+        return QStringLiteral(
+                   "「%1」がフォルダーになっているため、起動できません。\n"
+                   "この名前は、Quillmereが起動中であることを示すファイルに使います"
+                   "（いま起動しているQuillmereはありません）。"
+                   "このフォルダーを削除するか名前を変えてから、もう一度起動してください。")
+            .arg(path);
+    return QStringLiteral("「%1」を削除できないため、起動できません。\n"
+                          "これはQuillmereが起動中であることを示すファイルですが、"
+                          "いま起動しているQuillmereはありません。"
+                          "フォルダーに書き込めるか確かめ、このファイルを削除してから、"
+                          "もう一度起動してください。")
+        .arg(path);
 }

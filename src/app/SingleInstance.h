@@ -12,7 +12,9 @@
 // killed process is stale at once (its process is gone), one that is empty or
 // unreadable (a power cut right after it was made) is taken over when no window
 // answers within a second, and one written on another machine (a portable
-// folder moved after a crash) is taken over once the user agrees.
+// folder moved after a crash) is taken over once the user agrees. A lock that
+// is no file (a folder) or cannot be removed is said at once, with its path,
+// never taken for a running window.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,7 @@ public:
         RaisedOther,    // another window runs and was asked to come forward
         OtherUnreached, // another window holds the lock but did not answer
         Declined,       // the lock is another machine's and the user kept it
+        Blocked,        // no window holds it, but it cannot be taken or removed
     };
     // Asked whether to take over a lock that a window on host holds.
     using TakeOver = std::function<bool(const QString& host)>;
@@ -41,6 +44,8 @@ public:
     void StopListening();
     // Gives the lock up (the process ends).
     void Release();
+    // After Blocked: which file is in the way and what the learner can do.
+    QString BlockedMessage() const;
 
 signals:
     // A later start asked this window to come to the front.
@@ -50,7 +55,13 @@ private:
     // Asks the window that listens to come forward; true when one was there.
     bool AskToRaise(int waitMs);
 
+    // Blocked when what is at the lock's place is not a file or cannot be
+    // removed; false when it may be a window's lock.
+    bool Blocks(bool removed);
+
     QLockFile lock;
     QLocalServer server;
     QString name;
+    QString lockPath;
+    bool blockedByFolder = false; // not a file at all: a folder, say
 };

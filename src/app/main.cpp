@@ -99,6 +99,10 @@ int main(int argc, char* argv[])
     case SingleInstance::Claim::RaisedOther:
     case SingleInstance::Claim::Declined:
         return 0;
+    case SingleInstance::Claim::Blocked:
+        translate();
+        QMessageBox::warning(nullptr, QStringLiteral("Quillmere"), instance.BlockedMessage());
+        return 1;
     case SingleInstance::Claim::OtherUnreached:
         translate();
         QMessageBox::information(nullptr, QStringLiteral("Quillmere"),

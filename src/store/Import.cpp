@@ -4,23 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
+#include <optional>
 
 namespace {
-
-// Lines of text, ended by CR LF, LF or a lone CR; quoted fields may hold line
-// ends, so the CSV reader works on the text itself.
-QStringList PlainLines(const QString& text)
-{
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    QStringList lines = t.split(u'\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
 
 QChar SeparatorNamed(const QString& name)
 {
@@ -63,54 +53,311 @@ QChar GuessSeparator(const QString& body)
     return semicolons > commas ? QChar(u';') : QChar(u',');
 }
 
-// RFC 4180: a field that starts with a quote runs to the quote that ends it,
-// "" standing for one quote, separators and line ends inside it kept.
-QList<QStringList> SplitQuoted(const QString& body, QChar separator)
+bool IsJapanese(QChar c)
 {
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false, wasQuoted = false, any = false;
-    const qsizetype n = body.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = body[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && body[i + 1] == u'"') {
-                    field += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
-            } else {
-                field += c;
-            }
+    const char16_t u = c.unicode();
+    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
+           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F);
+}
+
+// How English and how Japanese a column reads over the first rows: the share
+// of its letters that are ASCII letters, and that are Japanese, and how many
+// letters it has (a column of short tags loses to one of sentences).
+struct ColumnScore
+{
+    double english = 0;
+    double japanese = 0;
+    qint64 letters = 0;
+};
+ColumnScore Scores(const ImportTable& table, int column)
+{
+    qint64 ascii = 0, japanese = 0, all = 0;
+    const int rows = std::min<int>(static_cast<int>(table.rows.size()), ImportGuessRows);
+    for (int r = 0; r < rows; ++r) {
+        const QStringList& row = table.rows[r];
+        if (column >= row.size())
             continue;
-        }
-        if (c == u'"' && field.isEmpty() && !wasQuoted) {
-            quoted = wasQuoted = any = true;
-        } else if (c == separator) {
-            row << field;
-            field.clear();
-            wasQuoted = false;
-            any = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && body[i + 1] == u'\n')
-                ++i;
-            if (any || !field.isEmpty())
-                rows << (row << field);
-            row.clear();
-            field.clear();
-            wasQuoted = any = false;
-        } else {
-            field += c;
-            any = true;
+        for (const QChar c : row[column]) {
+            if (c.isSpace() || c.isPunct() || c.isDigit())
+                continue;
+            ++all;
+            if (c.unicode() < 0x80 && c.isLetter())
+                ++ascii;
+            else if (IsJapanese(c))
+                ++japanese;
         }
     }
-    if (any || !field.isEmpty())
-        rows << (row << field);
-    return rows;
+    if (all == 0)
+        return {};
+    return {double(ascii) / double(all), double(japanese) / double(all), all};
 }
+
+// Quotes found unclosed that a reading begins again for; past them the rest
+// is read as it comes.
+constexpr int MaxRecoveries = 20;
+
+QStringDecoder DecoderFor(bool utf8)
+{
+    return utf8 ? QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom)
+                : QStringDecoder("windows-31j");
+}
+
+// Decodes pieces of one file in order into one reused buffer.
+class PieceDecoder
+{
+public:
+    explicit PieceDecoder(bool utf8) : decoder(DecoderFor(utf8)) {}
+    QStringView operator()(QByteArrayView piece)
+    {
+        // At most one character a byte, and a substitute for a cut one.
+        room.resize(std::size_t(piece.size()) + 2);
+        QChar* const start = room.data();
+        const QChar* const end = decoder.appendToBuffer(start, piece);
+        return QStringView(start, end - start);
+    }
+    // The end of the file: a line end brings out a character cut off there
+    // as a substitute; it also ends the last row.
+    QStringView Finish() { return (*this)("\n"); }
+
+private:
+    QStringDecoder decoder;
+    std::vector<QChar> room;
+};
+
+// Splits decoded text, fed in pieces cut anywhere, into rows of fields. Line
+// ends are CR LF, LF or a lone CR; with quoting, a field that starts with a
+// quote runs to the quote that ends it ("" standing for one), separators and
+// line ends inside it kept. A field is kept only to MaxImportField + 1
+// characters.
+class FieldSplitter
+{
+public:
+    // recover: stop at a quote that never closes properly (bad), so the
+    // reading can begin again with it taken as text.
+    FieldSplitter(const ImportFormat& format, bool stopAtBadQuote,
+                  std::function<void(QStringList&)> each)
+        : f(format), recover(stopAtBadQuote), row(std::move(each)), line(format.firstLine)
+    {}
+
+    void Feed(QStringView t)
+    {
+        const qsizetype n = t.size();
+        qsizetype i = 0;
+        if (n == 0)
+            return;
+        if (std::exchange(pendingCR, false) && t[0] == u'\n')
+            i = 1;
+        if (std::exchange(quotedCR, false) && t[0] != u'\n')
+            LineEnd();
+        if (std::exchange(pendingQuote, false)) {
+            if (t[0] == u'"') {
+                Add(u'"');
+                ++column;
+                i = 1;
+            } else {
+                Close();
+            }
+        }
+        const QChar sep = f.separator;
+        while (i < n && !bad) {
+            const QChar c = t[i];
+            if (inQuote) {
+                if (c == u'"') {
+                    ++column;
+                    if (i + 1 == n) {
+                        pendingQuote = true;
+                        return;
+                    }
+                    if (t[i + 1] == u'"') {
+                        Add(u'"');
+                        ++column;
+                        i += 2;
+                    } else {
+                        ++i;
+                        Close();
+                    }
+                    continue;
+                }
+                if (c == u'\r' || c == u'\n') {
+                    Add(c);
+                    ++i;
+                    if (c == u'\n')
+                        LineEnd();
+                    else if (i == n)
+                        quotedCR = true;
+                    else if (t[i] != u'\n')
+                        LineEnd();
+                    continue;
+                }
+                qsizetype j = i + 1;
+                while (j < n && t[j] != u'"' && t[j] != u'\r' && t[j] != u'\n')
+                    ++j;
+                AddSpan(t.sliced(i, j - i));
+                column += j - i;
+                i = j;
+                continue;
+            }
+            if (std::exchange(closed, false) && recover && quoteLine != line && c != sep &&
+                c != u'\r' && c != u'\n') {
+                // Text after a quote that closed on a later line: the quote
+                // that opened it was never meant to.
+                bad = std::pair{quoteLine, quoteColumn};
+                return;
+            }
+            if (c == u'"' && f.quoted && field.isEmpty() && !wasQuoted && !Literal()) {
+                inQuote = wasQuoted = any = true;
+                quoteLine = line;
+                quoteColumn = column;
+                ++column;
+                ++i;
+                continue;
+            }
+            if (c == sep) {
+                EndField();
+                wasQuoted = false;
+                any = true;
+                ++column;
+                ++i;
+                continue;
+            }
+            if (c == u'\r' || c == u'\n') {
+                if (any || !field.isEmpty())
+                    EndRow();
+                fields.clear();
+                field.clear();
+                wasQuoted = any = false;
+                ++i;
+                if (c == u'\r') {
+                    if (i == n)
+                        pendingCR = true;
+                    else if (t[i] == u'\n')
+                        ++i;
+                }
+                LineEnd();
+                continue;
+            }
+            qsizetype j = i + 1;
+            while (j < n && t[j] != sep && t[j] != u'\r' && t[j] != u'\n')
+                ++j;
+            AddSpan(t.sliced(i, j - i));
+            any = true;
+            column += j - i;
+            i = j;
+        }
+    }
+
+    void End()
+    {
+        if (std::exchange(pendingQuote, false))
+            Close();
+        if (inQuote && recover) {
+            bad = std::pair{quoteLine, quoteColumn};
+            return;
+        }
+        if (any || !field.isEmpty())
+            EndRow();
+    }
+
+    // Where the quote is that never closed, when the splitter stopped at one.
+    const std::optional<std::pair<qint64, qint64>>& Bad() const { return bad; }
+
+private:
+    void Add(QChar c)
+    {
+        if (field.size() <= MaxImportField)
+            field.append(c);
+    }
+    void AddSpan(QStringView s)
+    {
+        const qsizetype room = MaxImportField + 1 - field.size();
+        if (room > 0)
+            field.append(s.first(std::min(room, s.size())));
+    }
+    void EndField()
+    {
+        fields.append(std::move(field));
+        field = QString();
+    }
+    void EndRow()
+    {
+        EndField();
+        row(fields);
+        fields.clear();
+    }
+    void Close()
+    {
+        inQuote = false;
+        closed = true;
+    }
+    void LineEnd()
+    {
+        ++line;
+        column = 0;
+    }
+    bool Literal() const
+    {
+        return std::find(f.literalQuotes.cbegin(), f.literalQuotes.cend(),
+                         std::pair{line, column}) != f.literalQuotes.cend();
+    }
+
+    const ImportFormat& f;
+    const bool recover;
+    const std::function<void(QStringList&)> row;
+    QStringList fields;
+    QString field;
+    bool inQuote = false;
+    bool wasQuoted = false;    // this field was quoted
+    bool any = false;          // this row has begun
+    bool closed = false;       // a quote just closed
+    bool pendingCR = false;    // a CR ended the last piece: an LF next is part of it
+    bool quotedCR = false;     // the same inside quotes
+    bool pendingQuote = false; // a quote inside quotes ended the last piece
+    qint64 line = 1;
+    qint64 column = 0;
+    qint64 quoteLine = 0;
+    qint64 quoteColumn = 0;
+    std::optional<std::pair<qint64, qint64>> bad;
+};
+
+// The line numbers of the quotes a reading took as text.
+QList<qint64> UnclosedLines(const ImportFormat& format)
+{
+    QList<qint64> lines;
+    for (const auto& [line, column] : format.literalQuotes)
+        lines << line;
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
+}
+
+bool IsControl(char16_t u)
+{
+    return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || (u >= 0x7F && u <= 0x9F);
+}
+
+// Appends one question line to out.
+void AddQuestion(const QStringList& fields, int englishColumn, int japaneseColumn, bool html,
+                 ImportedQuestions& out)
+{
+    const QString rawEnglish = fields.value(englishColumn);
+    const QString rawJapanese = fields.value(japaneseColumn);
+    const QString english = (html ? StripHtml(rawEnglish) : rawEnglish).trimmed();
+    const QString japanese = (html ? StripHtml(rawJapanese) : rawJapanese).trimmed();
+    const RowRefusal why =
+        JudgeImportRow(english, japanese, std::max(rawEnglish.size(), rawJapanese.size()));
+    if (why != RowRefusal::None) {
+        ++out.dropped;
+        ++out.refused[std::size_t(why)];
+        return;
+    }
+    out.bytes += english.toUtf8();
+    out.bytes += '\t';
+    out.bytes += japanese.toUtf8();
+    out.bytes += "\r\n";
+    ++out.lines;
+}
+
+} // namespace
 
 QString StripHtml(const QString& html)
 {
@@ -143,53 +390,21 @@ QString StripHtml(const QString& html)
     return out.simplified();
 }
 
-bool IsJapanese(QChar c)
+ImportFormat FindImportFormat(QByteArrayView bytes)
 {
-    const char16_t u = c.unicode();
-    return (u >= 0x3040 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-           (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0x3000 && u <= 0x303F);
-}
-
-// How English and how Japanese a column reads over the first rows: the share
-// of its letters that are ASCII letters, and that are Japanese, and how many
-// letters it has (a column of short tags loses to one of sentences).
-struct ColumnScore
-{
-    double english = 0;
-    double japanese = 0;
-    qint64 letters = 0;
-};
-ColumnScore Scores(const ImportTable& table, int column)
-{
-    qint64 ascii = 0, japanese = 0, all = 0;
-    const int rows = std::min<int>(static_cast<int>(table.rows.size()), 500);
-    for (int r = 0; r < rows; ++r) {
-        const QStringList& row = table.rows[r];
-        if (column >= row.size())
-            continue;
-        for (const QChar c : row[column]) {
-            if (c.isSpace() || c.isPunct() || c.isDigit())
-                continue;
-            ++all;
-            if (c.unicode() < 0x80 && c.isLetter())
-                ++ascii;
-            else if (IsJapanese(c))
-                ++japanese;
-        }
-    }
-    if (all == 0)
-        return {};
-    return {double(ascii) / double(all), double(japanese) / double(all), all};
-}
-
-} // namespace
-
-ImportTable ReadImport(const QByteArray& bytes)
-{
-    ImportTable table;
-    const QString text = DecodeText(bytes);
+    ImportFormat format;
+    format.utf8 = ReadsAsUtf8(bytes);
+    const qsizetype bom = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    // The header lines and the separator show in the first part of the file.
+    qsizetype headEnd = std::min(bytes.size(), bom + 64 * 1024);
+    const qsizetype lf = bytes.indexOf('\n', headEnd);
+    headEnd = lf >= 0 && lf - headEnd < 64 * 1024 ? lf + 1 : headEnd;
+    QStringDecoder decoder = DecoderFor(format.utf8);
+    const QString text = decoder(bytes.sliced(bom, headEnd - bom));
     // Header lines of a card program's export come first, one #key:value each.
     qsizetype bodyStart = 0;
+    qsizetype bodyByte = bom;
+    int headers = 0;
     bool named = false;
     while (bodyStart < text.size() && text[bodyStart] == u'#') {
         qsizetype end = text.indexOf(u'\n', bodyStart);
@@ -202,29 +417,66 @@ ImportTable ReadImport(const QByteArray& bytes)
         const QString key = line.mid(1, colon - 1).trimmed().toLower();
         const QString value = line.mid(colon + 1);
         if (key == QLatin1String("separator")) {
-            table.separator = SeparatorNamed(value);
+            format.separator = SeparatorNamed(value);
             named = true;
         } else if (key == QLatin1String("html")) {
-            table.html = value.trimmed().toLower() == QLatin1String("true");
+            format.html = value.trimmed().toLower() == QLatin1String("true");
         } else if (key == QLatin1String("columns")) {
-            table.names = value.trimmed().split(u'\t');
+            format.names = value.trimmed().split(u'\t');
         }
         bodyStart = end + 1;
+        // The same line in the bytes: LF is never part of another character.
+        const qsizetype byteEnd = bytes.indexOf('\n', bodyByte);
+        bodyByte = byteEnd < 0 ? bytes.size() : byteEnd + 1;
+        ++headers;
     }
-    const QString body = text.mid(bodyStart);
+    format.bodyByte = bodyByte;
+    format.firstLine = headers + 1;
     if (!named)
-        table.separator = GuessSeparator(body);
+        format.separator = GuessSeparator(text.mid(bodyStart));
     // A plain TAB download is never quoted: a sentence may start with a quote.
-    if (table.separator == u'\t' && !named && bodyStart == 0) {
-        for (const QString& line : PlainLines(body)) {
-            if (!line.isEmpty())
-                table.rows << line.split(u'\t');
+    format.quoted = !(format.separator == u'\t' && !named && headers == 0);
+    if (format.names.size() > 1 && format.separator != u'\t')
+        format.names = format.names.first().split(format.separator);
+    return format;
+}
+
+bool ScanImport(QByteArrayView bytes, ImportFormat& format,
+                const std::function<void(QStringList&)>& row, const std::function<void()>& restart,
+                const std::function<bool(qint64)>& goOn)
+{
+    for (int attempt = 0;; ++attempt) {
+        FieldSplitter split(format, attempt < MaxRecoveries, row);
+        PieceDecoder decode(format.utf8);
+        for (qsizetype at = format.bodyByte; at < bytes.size() && !split.Bad();) {
+            const qsizetype n = std::min(ImportPieceBytes, bytes.size() - at);
+            split.Feed(decode(bytes.sliced(at, n)));
+            at += n;
+            if (!goOn(at))
+                return false;
         }
-    } else {
-        table.rows = SplitQuoted(body, table.separator);
+        if (!split.Bad()) {
+            split.Feed(decode.Finish());
+            split.End();
+        }
+        if (!split.Bad())
+            return true;
+        format.literalQuotes << *split.Bad();
+        restart();
     }
-    if (table.names.size() > 1 && table.separator != u'\t')
-        table.names = table.names.first().split(table.separator);
+}
+
+ImportTable ReadImport(const QByteArray& bytes)
+{
+    ImportTable table;
+    ImportFormat format = FindImportFormat(bytes);
+    ScanImport(
+        bytes, format, [&](QStringList& row) { table.rows << std::move(row); },
+        [&] { table.rows.clear(); }, [](qint64) { return true; });
+    table.separator = format.separator;
+    table.html = format.html;
+    table.names = format.names;
+    table.unclosedQuotes = UnclosedLines(format);
     for (QStringList& row : table.rows) {
         if (table.html) {
             for (QString& field : row)
@@ -240,7 +492,7 @@ int GuessEnglishColumn(const ImportTable& table)
     // Of the columns that are mostly ASCII letters, the one with most text.
     int best = -1;
     qint64 most = 0;
-    for (int c = 0; c < table.columns; ++c) {
+    for (int c = 0; c < std::min(table.columns, MaxImportColumns); ++c) {
         const ColumnScore score = Scores(table, c);
         if (score.english > 0.5 && score.letters > most) {
             best = c;
@@ -254,7 +506,7 @@ int GuessJapaneseColumn(const ImportTable& table, int englishColumn)
 {
     int best = -1;
     qint64 most = 0;
-    for (int c = 0; c < table.columns; ++c) {
+    for (int c = 0; c < std::min(table.columns, MaxImportColumns); ++c) {
         const ColumnScore score = Scores(table, c);
         if (c != englishColumn && score.japanese > 0.3 && score.letters > most) {
             best = c;
@@ -264,28 +516,74 @@ int GuessJapaneseColumn(const ImportTable& table, int englishColumn)
     return best;
 }
 
+RowRefusal JudgeImportRow(const QString& english, const QString& japanese, qsizetype rawLength)
+{
+    if (rawLength > MaxImportField)
+        return RowRefusal::TooLong;
+    bool control = false, broken = false;
+    for (const QString* side : {&english, &japanese}) {
+        for (const QChar c : *side) {
+            const char16_t u = c.unicode();
+            // What a decoder makes of a byte that is no character.
+            if (u == 0xFFFD || u == 0x1A)
+                return RowRefusal::Undecodable;
+            if (u == u'\t' || u == u'\r' || u == u'\n')
+                broken = true;
+            else if (IsControl(u))
+                control = true;
+        }
+    }
+    if (control)
+        return RowRefusal::Control;
+    if (broken)
+        return RowRefusal::Break;
+    if (english.isEmpty() || japanese.isEmpty())
+        return RowRefusal::Empty;
+    return RowRefusal::None;
+}
+
 ImportedQuestions BuildQuestionFile(const ImportTable& table, int englishColumn, int japaneseColumn)
 {
     ImportedQuestions out;
-    auto bad = [](const QString& s) {
-        return s.isEmpty() || s.contains(u'\t') || s.contains(u'\n') || s.contains(u'\r');
-    };
-    QString text;
-    for (const QStringList& row : table.rows) {
-        const QString english = row.value(englishColumn).trimmed();
-        const QString japanese = row.value(japaneseColumn).trimmed();
-        if (bad(english) || bad(japanese)) {
-            ++out.dropped;
-            continue;
-        }
-        text += english;
-        text += u'\t';
-        text += japanese;
-        text += QStringLiteral("\r\n");
-        ++out.lines;
-    }
-    out.bytes = text.toUtf8();
+    for (const QStringList& row : table.rows)
+        AddQuestion(row, englishColumn, japaneseColumn, false, out);
+    out.unclosedQuotes = table.unclosedQuotes;
     return out;
+}
+
+bool BuildQuestionFile(QIODevice& file, const ImportFormat& format, int englishColumn,
+                       int japaneseColumn, ImportedQuestions& out,
+                       const std::function<bool(qint64)>& goOn)
+{
+    out = ImportedQuestions();
+    out.unclosedQuotes = UnclosedLines(format);
+    const auto row = [&](QStringList& fields) {
+        AddQuestion(fields, englishColumn, japaneseColumn, format.html, out);
+    };
+    FieldSplitter split(format, false, row);
+    PieceDecoder decode(format.utf8);
+    if (!file.seek(format.bodyByte))
+        return false;
+    // Room for about what the file holds, taken at once: grown step by step,
+    // the old block and the new one would be held together at each step.
+    // Pages not written are never made.
+    out.bytes.reserve(file.size() + file.size() / 4);
+    QByteArray piece(ImportPieceBytes, Qt::Uninitialized);
+    qint64 at = format.bodyByte;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        split.Feed(decode(QByteArrayView(piece.constData(), n)));
+        at += n;
+        if (!goOn(at))
+            return false;
+    }
+    split.Feed(decode.Finish());
+    split.End();
+    return true;
 }
 
 std::vector<QByteArray> SplitQuestionLines(const QByteArray& bytes, int limit)

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -42,6 +43,12 @@ const char* const Schema[] = {
     // The last save of a file is looked up at every load.
     ("CREATE INDEX IF NOT EXISTS events_ends ON events(file, id)"
      " WHERE kind IN ('save', 'discard', 'clear')"),
+};
+
+// Our tables' columns, in order: a table of another shape is not ours.
+const std::pair<const char*, const char*> Shapes[] = {
+    {"files", "id path"},
+    {"events", "id at file lines total line text mode kind seconds correct wrong"},
 };
 
 } // namespace
@@ -112,16 +119,23 @@ public:
             emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
             return;
         }
-        if (!Healthy()) {
+        if (const Health health = Healthy(); health != Health::Ours) {
             Close();
-            if (!MoveAside()) {
-                emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+            if (!MoveAside(health)) {
+                emit owner.unavailable(
+                    health == Health::Foreign
+                        ? QStringLiteral("study.sqliteが別のソフトのため記録しません。")
+                        : QStringLiteral("学習記録を開けないため、記録しません。"));
                 return;
             }
         }
         switch (Prepare()) {
         case Prepared::Ready:
-            if (!aside.isEmpty())
+            if (aside.isEmpty())
+                return;
+            if (asideForeign)
+                emit owner.foreign(aside);
+            else
                 emit owner.damaged(aside);
             return;
         case Prepared::Newer:
@@ -334,30 +348,71 @@ private:
         return d.open();
     }
 
-    // A log that is there but does not read well is kept aside for whoever
-    // wants it, and a new one begun in its place.
-    bool MoveAside()
+    // A log that is there but does not read well, or a file of another
+    // program, is kept aside unchanged for whoever wants it, and a new log
+    // begun in its place.
+    enum class Health
     {
-        aside = QFileInfo(path).absolutePath() + QStringLiteral("/study-damaged-") +
-                QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
-                QStringLiteral(".sqlite");
+        Ours,
+        Damaged,
+        Foreign, // another program's database: never written
+    };
+    bool MoveAside(Health why)
+    {
+        asideForeign = why == Health::Foreign;
+        aside =
+            QFileInfo(path).absolutePath() +
+            (asideForeign ? QStringLiteral("/study-foreign-") : QStringLiteral("/study-damaged-")) +
+            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+            QStringLiteral(".sqlite");
         if (!QFile::rename(path, aside)) {
             aside.clear();
             return false;
         }
-        for (const char* suffix : {"-wal", "-shm"})
+        for (const char* suffix : {"-wal", "-shm", "-journal"})
             QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
-        if (Connect() && Healthy())
+        if (Connect() && Healthy() == Health::Ours)
             return true;
         Close();
         return false;
     }
 
-    bool Healthy()
+    // Ours by its application id; a log made before the id was set is ours
+    // when it holds no table but ours, each of our shape (a new file has none).
+    Health Healthy()
     {
         QSqlQuery q(db());
-        return q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
-               q.value(0).toString() == QLatin1String("ok");
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next() ||
+            q.value(0).toString() != QLatin1String("ok"))
+            return Health::Damaged;
+        if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+            return Health::Damaged;
+        const qint64 id = q.value(0).toLongLong();
+        if (id == StudyLogApplicationId)
+            return Health::Ours;
+        if (id != 0)
+            return Health::Foreign;
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', "
+                                   "'view') AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")))
+            return Health::Damaged;
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        for (const QString& table : tables) {
+            const auto* shape =
+                std::find_if(std::begin(Shapes), std::end(Shapes),
+                             [&](const auto& s) { return table == QLatin1String(s.first); });
+            if (shape == std::end(Shapes))
+                return Health::Foreign;
+            QStringList columns;
+            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+                return Health::Damaged;
+            while (q.next())
+                columns << q.value(1).toString();
+            if (columns.join(u' ') != QLatin1String(shape->second))
+                return Health::Foreign;
+        }
+        return Health::Ours;
     }
 
     enum class Prepared
@@ -380,7 +435,8 @@ private:
             if (!q.exec(QString::fromLatin1(statement)))
                 return Prepared::Failed;
         }
-        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion)))
+        if (!q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion)) ||
+            !q.exec(QStringLiteral("PRAGMA application_id = %1").arg(StudyLogApplicationId)))
             return Prepared::Failed;
         open = true;
         return Prepared::Ready;
@@ -400,6 +456,7 @@ private:
     QString path;
     QString name = QUuid::createUuid().toString();
     QString aside;                  // where a damaged log was moved
+    bool asideForeign = false;      // and it was another program's file
     bool open = false;              // ready for rows
     bool tried = false;             // Open ran
     QHash<QString, qint64> fileIds; // the files' ids, as looked up or made

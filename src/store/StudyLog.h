@@ -77,8 +77,9 @@ public:
     // Writes what is queued, then closes.
     ~StudyLog() override;
 
-    // Starts the log's thread and opens the log there: a damaged one is moved
-    // aside and a new one begun (damaged), a missing driver or an unwritable
+    // Starts the log's thread and opens the log there: a damaged one, or
+    // another program's database, is moved aside and a new one begun
+    // (damaged, foreign), a missing driver or an unwritable
     // folder leave the log off (unavailable). Rows and questions given before
     // wait for it. Once only; start-up calls it after the window is painted.
     void Open();
@@ -107,6 +108,9 @@ public:
 
 signals:
     void damaged(const QString& movedTo);
+    // study.sqlite was another program's database: moved aside unchanged, a
+    // new log begun.
+    void foreign(const QString& movedTo);
     void unavailable(const QString& why);
     void recalled(const LogRecall& recall);
 
@@ -125,3 +129,5 @@ private:
 
 // The log's schema version, kept in PRAGMA user_version.
 inline constexpr int StudyLogVersion = 1;
+// Marks the log as ours, in PRAGMA application_id ("QMLG").
+inline constexpr qint32 StudyLogApplicationId = 0x514D4C47;

@@ -5,6 +5,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unicode/ucsdet.h>
+#include <vector>
 
 FileStamp StampOf(const QString& path)
 {
@@ -277,6 +278,38 @@ void DecodeTextInto(QByteArrayView bytes, BigArray<char16_t>& out)
     decodeWith(sjis, "\n");
     if (out.size() > 0 && out[out.size() - 1] == u'\n')
         out.resize(out.size() - 1);
+}
+
+bool ReadsAsUtf8(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return true;
+    // The same order of questions as DecodeTextInto, each answered on the
+    // bytes in pieces.
+    const Utf8Tally tally = TallyUtf8(bytes);
+    if (tally.bad == 0 || tally.good > tally.bad)
+        return true;
+    QStringDecoder plain("windows-31j", QStringDecoder::Flag::Stateless);
+    if (!plain.isValid())
+        return true;
+    std::vector<char16_t> room;
+    for (qsizetype at = 0; at < bytes.size();) {
+        // Pieces end after a line end, where no character is cut.
+        qsizetype end = std::min(bytes.size(), at + (qsizetype(1) << 20));
+        if (end < bytes.size()) {
+            const qsizetype lf = bytes.first(end).lastIndexOf('\n');
+            end = lf >= at ? lf + 1 : bytes.size();
+        }
+        room.resize(std::size_t(end - at) + 2);
+        plain.appendToBuffer(reinterpret_cast<QChar*>(room.data()), bytes.sliced(at, end - at));
+        if (plain.hasError())
+            break;
+        at = end;
+    }
+    if (!plain.hasError())
+        return false;
+    const Guess guess = DetectEncoding(bytes);
+    return guess.utf8 > guess.shiftJis;
 }
 
 QString DecodeText(const QByteArray& bytes)

@@ -61,3 +61,6 @@ ReadStatus ReadTextFile(const QString& path, QStringList& lines, int& count);
 QString DecodeText(const QByteArray& bytes);
 // The same into a block of characters, for the large files.
 void DecodeTextInto(QByteArrayView bytes, BigArray<char16_t>& out);
+// Whether DecodeText reads bytes as UTF-8 (else as Shift_JIS), decided without
+// holding their text: for a reader that decodes them piece by piece.
+bool ReadsAsUtf8(QByteArrayView bytes);

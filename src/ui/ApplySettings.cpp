@@ -2,6 +2,7 @@
 // ApplySettings, ApplyOptions and the File menu's open and options commands.
 #include "quiz/StudySession.h"
 #include "store/Import.h"
+#include "store/ImportJob.h"
 #include "store/SaveFile.h"
 #include "ui/DialogSeam.h"
 #include "ui/MainLayout.h"
@@ -165,32 +166,45 @@ void frmMain::mnuFileImport_Click()
         dialogs.OpenFileName(this, QStringLiteral("インポート"), AllFilesFilter());
     if (source.isEmpty())
         return;
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxTextFileBytes) {
-        view->Say(file.isOpen() ? Messages::TooLarge : Messages::ImportUnreadable);
+    const QFileInfo info(source);
+    if (!info.isFile() || !info.isReadable()) {
+        view->Say(Messages::ImportUnreadable);
         return;
     }
-    const ImportTable table = ReadImport(file.readAll());
-    file.close();
-    if (table.rows.isEmpty() || table.columns < 2) {
-        view->Say(Messages::NothingToImport);
+    if (info.size() > MaxTextFileBytes) {
+        view->Say(Messages::TooLarge);
         return;
     }
-    const int english = GuessEnglishColumn(table);
-    const int japanese = GuessJapaneseColumn(table, english);
-    const auto columns = dialogs.ChooseImportColumns(this, table, english, japanese);
-    if (!columns)
+    // Read and written off the window's thread; the dialog follows it.
+    ImportJob job(source);
+    job.Start();
+    const auto columns = dialogs.ChooseImportColumns(this, job);
+    if (!columns) {
+        // Cancelled; or the dialog closed on a file it could not read, or
+        // one with nothing a question could be made of.
+        const ImportJob::Phase how = job.State();
+        job.Cancel();
+        if (how == ImportJob::Phase::Failed)
+            view->Say(Messages::ImportUnreadable);
+        else if (how == ImportJob::Phase::Read && (job.Rows() == 0 || job.Columns() < 2))
+            view->Say(Messages::NothingToImport);
         return;
+    }
     if (columns->first == columns->second) {
         view->Say(Messages::SameColumns);
         return;
     }
-    const ImportedQuestions questions = BuildQuestionFile(table, columns->first, columns->second);
-    if (questions.lines == 0) {
-        view->Say(Messages::NothingToImport);
+    if (job.State() != ImportJob::Phase::Built) {
+        view->Say(Messages::ImportUnreadable);
         return;
     }
-    const QFileInfo info(source);
+    ImportedQuestions questions = job.TakeResult();
+    if (questions.lines == 0) {
+        view->Say(Messages::NothingToImport);
+        if (questions.dropped > 0 || !questions.unclosedQuotes.isEmpty())
+            dialogs.Inform(this, QStringLiteral("インポート"), Messages::ImportReport(questions));
+        return;
+    }
     const QString target = dialogs.SaveFileName(
         this, QStringLiteral("問題ファイルの保存"),
         info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-questions.txt")));
@@ -200,6 +214,11 @@ void frmMain::mnuFileImport_Click()
         view->Say(Messages::ImportNotWritten);
         return;
     }
+    // Written: the file is read again as any question file is.
+    questions.bytes = QByteArray();
+    // What was left out, and why, before the file opens.
+    if (questions.dropped > 0 || !questions.unclosedQuotes.isEmpty())
+        dialogs.Inform(this, QStringLiteral("インポート"), Messages::ImportReport(questions));
     OpenQuestionFile(target);
     if (m.LoadedQuestionFile == target)
         view->Say(Messages::Imported(questions.lines, questions.dropped));

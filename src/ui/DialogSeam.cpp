@@ -1,24 +1,16 @@
 #include "ui/DialogSeam.h"
 
-#include "store/Import.h"
+#include "ui/ImportDialog.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFontDialog>
-#include <QFormLayout>
-#include <QHeaderView>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -122,50 +114,12 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& title, const QSt
                       QFileDialog::AcceptSave);
 }
 
-std::optional<std::pair<int, int>>
-QtDialogs::ChooseImportColumns(QWidget* parent, const ImportTable& table, int english, int japanese)
+std::optional<std::pair<int, int>> QtDialogs::ChooseImportColumns(QWidget* parent, ImportJob& job)
 {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("インポート"));
-    auto* column = new QVBoxLayout(&dialog);
-    auto* preview = new QTableWidget(&dialog);
-    const int rows = std::min<int>(static_cast<int>(table.rows.size()), 20);
-    preview->setRowCount(rows);
-    preview->setColumnCount(table.columns);
-    QStringList headers;
-    for (int c = 0; c < table.columns; ++c)
-        headers << (c < table.names.size() && !table.names[c].isEmpty()
-                        ? table.names[c]
-                        : QStringLiteral("列%1").arg(c + 1));
-    preview->setHorizontalHeaderLabels(headers);
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < table.rows[r].size(); ++c)
-            preview->setItem(r, c, new QTableWidgetItem(table.rows[r][c]));
-    preview->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    preview->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    column->addWidget(
-        new QLabel(QStringLiteral("最初の%1行（全%2行）").arg(rows).arg(table.rows.size())));
-    column->addWidget(preview, 1);
-    auto* form = new QFormLayout;
-    auto* englishBox = new QComboBox(&dialog);
-    auto* japaneseBox = new QComboBox(&dialog);
-    englishBox->addItems(headers);
-    japaneseBox->addItems(headers);
-    englishBox->setCurrentIndex(std::max(english, 0));
-    japaneseBox->setCurrentIndex(japanese >= 0 ? japanese : std::min(1, table.columns - 1));
-    form->addRow(QStringLiteral("英語の列："), englishBox);
-    form->addRow(QStringLiteral("日本語の列："), japaneseBox);
-    column->addLayout(form);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("インポート"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    column->addWidget(buttons);
-    dialog.resize(640, 480);
+    ImportDialog dialog(job, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return std::pair{englishBox->currentIndex(), japaneseBox->currentIndex()};
+    return dialog.Chosen();
 }
 
 bool QtDialogs::ConfirmSplit(QWidget* parent, const QString& text)

@@ -6,7 +6,7 @@
 #include <utility>
 
 class QWidget;
-struct ImportTable;
+class ImportJob;
 
 // The answer to "save before closing?".
 enum class SaveChoice
@@ -40,10 +40,13 @@ public:
     // existing file is written over only when the user agreed to.
     virtual QString SaveFileName(QWidget* parent, const QString& title,
                                  const QString& suggested) = 0;
-    // The English and the Japanese column of material to import, shown with a
-    // preview, starting from the guessed ones; nothing when cancelled.
-    virtual std::optional<std::pair<int, int>>
-    ChooseImportColumns(QWidget* parent, const ImportTable& table, int english, int japanese) = 0;
+    // The English and the Japanese column of material to import, shown with
+    // the job's first rows as they come, starting from the guessed ones. The
+    // job reads and makes the question file meanwhile; the columns come back
+    // once it is made (job Built), nothing when cancelled or when there was
+    // nothing to import.
+    virtual std::optional<std::pair<int, int>> ChooseImportColumns(QWidget* parent,
+                                                                   ImportJob& job) = 0;
     // 分割して開く (true) or キャンセル for a question file too long to open whole.
     virtual bool ConfirmSplit(QWidget* parent, const QString& text) = 0;
     // Shows folder in the desktop's file manager; false when nothing could.
@@ -67,8 +70,7 @@ public:
                                  int value, int low, int high) override;
     QString SaveFileName(QWidget* parent, const QString& title, const QString& suggested) override;
     std::optional<std::pair<int, int>> ChooseImportColumns(QWidget* parent,
-                                                           const ImportTable& table, int english,
-                                                           int japanese) override;
+                                                           ImportJob& job) override;
     bool ConfirmSplit(QWidget* parent, const QString& text) override;
     bool ShowFolder(const QString& folder) override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/Module1.h"
+#include "store/Import.h"
 #include "ui/Options.h"
 
 #include <QString>
@@ -38,6 +39,15 @@ inline const QString ExitWithoutSaving =
 inline const QString LineBreakRefused = LineBreakMessage();
 inline const QString StudyLogDamaged =
     QStringLiteral("学習記録が壊れていたため、新しく始めました。");
+// study.sqlite was another program's file: the comment line says so, a box
+// says where it went.
+inline const QString StudyLogForeign = QStringLiteral("別のソフトのstudy.sqliteを移しました。");
+inline QString StudyLogForeignAt(const QString& movedTo)
+{
+    return QStringLiteral("study.sqlite は Quillmere の学習記録ではなかったため、"
+                          "変更せずに次の名前に移し、新しい学習記録を始めました。\n") +
+           movedTo;
+}
 // What came back from the study log at a load: answers a run that ended
 // without saving gave, and the questions of an edited file that kept their
 // history.
@@ -77,6 +87,39 @@ inline QString Imported(int lines, int dropped)
     return dropped > 0
                ? QStringLiteral("%1行を取り込みました（除外%2行）。").arg(lines).arg(dropped)
                : QStringLiteral("%1行を取り込みました。").arg(lines);
+}
+// The lines of quotes an import found never closed, the first five named.
+inline QString UnclosedQuotes(const QList<qint64>& lines)
+{
+    QStringList named;
+    for (int k = 0; k < std::min<int>(int(lines.size()), 5); ++k)
+        named << QStringLiteral("%1行目").arg(lines[k]);
+    return QStringLiteral("%1%2の引用符が閉じていません（引用符を文字として読みました）。")
+        .arg(named.join(QStringLiteral("、")),
+             lines.size() > 5 ? QStringLiteral("ほか%1か所").arg(lines.size() - 5) : QString());
+}
+// What an import left out, by reason, and the quotes it found unclosed: said
+// in a box, too long for the comment line.
+inline QString ImportReport(const ImportedQuestions& q)
+{
+    QString text = QStringLiteral("%1行を取り込みました。").arg(q.lines);
+    if (q.dropped > 0) {
+        text += QStringLiteral("\n取り込まなかった行：%1行").arg(q.dropped);
+        const std::pair<RowRefusal, const char16_t*> reasons[] = {
+            {RowRefusal::Empty, u"英語か日本語が空"},
+            {RowRefusal::Break, u"タブか改行を含む"},
+            {RowRefusal::Control, u"制御文字を含む"},
+            {RowRefusal::Undecodable, u"読めない文字（文字化け）を含む"},
+            {RowRefusal::TooLong, u"2000文字を超える欄がある"},
+        };
+        for (const auto& [why, name] : reasons) {
+            if (const int n = q.refused[std::size_t(why)]; n > 0)
+                text += QStringLiteral("\n　%1：%2行").arg(QString::fromUtf16(name)).arg(n);
+        }
+    }
+    if (!q.unclosedQuotes.isEmpty())
+        text += u'\n' + UnclosedQuotes(q.unclosedQuotes);
+    return text;
 }
 inline const QString NothingToImport = QStringLiteral("取り込める行がありません。");
 inline const QString SameColumns = QStringLiteral("英語と日本語に同じ列は選べません。");

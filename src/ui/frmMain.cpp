@@ -70,6 +70,12 @@ void frmMain::KeepStudyLog(StudyLog& log)
         view->RefreshQuestionStatus();
     });
     connect(&log, &StudyLog::damaged, this, [this] { view->Say(Messages::StudyLogDamaged); });
+    connect(&log, &StudyLog::foreign, this, [this](const QString& movedTo) {
+        view->Say(Messages::StudyLogForeign);
+        Handle([this, movedTo] {
+            dialogs.Inform(this, QStringLiteral("Quillmere"), Messages::StudyLogForeignAt(movedTo));
+        });
+    });
     connect(&log, &StudyLog::unavailable, this, [this](const QString& why) { view->Say(why); });
 }
 
