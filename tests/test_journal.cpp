@@ -311,7 +311,7 @@ private slots:
               Messages::StudyLogDamaged, QString("SQLiteがないため学習記録は残りません。"),
               QString("学習記録を開けないため、記録しません。"),
               QString("学習記録が新しい版のため、記録しません。"), Messages::StudyLogForeign,
-              QString("study.sqliteが別のソフトのため記録しません。")}) {
+              QString("study.sqliteが別のソフトのため記録しません。"), Messages::NotText}) {
             w.View().Say(text);
             QVERIFY2(w.Ui().LabelCHK->fontMetrics().horizontalAdvance(text) <=
                          w.Ui().LabelCHK->contentsRect().width(),
@@ -656,11 +656,59 @@ private slots:
         QCOMPARE(third.Ui().LabelCHK->text(), QString("変更のない3問の履歴を引き継ぎました。"));
         QVERIFY2(third.StatusText().endsWith("正解数：1 誤答数：0"),
                  qPrintable(third.StatusText()));
-        third.BExit_Click();
+        // An answer on the edited file, then a kill before any save: the
+        // history is carried again and the answer counted once on top.
+        Answer(third, true);
+        frmMain& fourth = killAndRestart();
+        QCOMPARE(CountsInMemory(p->m()), (QStringList{"2/0", "0/0", "0/1", "1/0"}));
+        fourth.BExit_Click();
         QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")),
-                 (QStringList{"1/0", "0/0", "0/1", "1/0"}));
+                 (QStringList{"2/0", "0/0", "0/1", "1/0"}));
         // The backup holds the old section.
         QVERIFY(!QDir(p->path("backup")).entryList(QDir::Files).isEmpty());
+    }
+
+    // A file cut short and put back, or replaced by bytes that are no text
+    // and put back, keeps every line's counts: the log knows what each text
+    // was last left with, and a file that is no text is refused.
+    void filePutBack()
+    {
+        const QStringList five = {"One two.\t一", "Red blue.\t二", "I am fine.\t三", "We won.\t四",
+                                  "Go on.\t五"};
+        frmMain& w = open(five);
+        for (int line = 1; line <= 5; ++line) {
+            Answer(w, line != 2);
+            w.BNext_Click();
+        }
+        w.BExit_Click();
+        const QStringList all = {"1/0", "0/1", "1/0", "1/0", "1/0"};
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), all);
+
+        p->writeQuestions("q.txt", five.mid(0, 3));
+        p->start().BExit_Click();
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), all.mid(0, 3));
+        p->writeQuestions("q.txt", five);
+        frmMain& back = p->start();
+        QCOMPARE(CountsInMemory(p->m()), all);
+        QCOMPARE(back.Ui().LabelCHK->text(), QString("変更のない5問の履歴を引き継ぎました。"));
+        back.BExit_Click();
+        QCOMPARE(CountsOnDisk(p->ini(), p->path("q.txt")), all);
+
+        // Random bytes: refused, the section left as it was.
+        QByteArray noise;
+        QRandomGenerator random(7);
+        for (int i = 0; i < 100000; ++i)
+            noise.append(static_cast<char>(random.bounded(256)));
+        const QByteArray ini = ReadBytes(p->ini());
+        WriteBytes(p->path("q.txt"), noise);
+        frmMain& refused = p->start();
+        QCOMPARE(refused.Ui().LabelCHK->text(),
+                 QString("テキストではないファイルは読み込めません。"));
+        refused.BExit_Click();
+        QCOMPARE(ReadBytes(p->ini()), ini);
+        p->writeQuestions("q.txt", five);
+        p->start();
+        QCOMPARE(CountsInMemory(p->m()), all);
     }
 
     // Random runs of answers, undos, saves, mixes, clears, drops (保存しない) and

@@ -50,8 +50,9 @@ PreparedQuestions PrepareQuestionFile(const IniFile& ini, DisplayFilter displayM
     }
     if (const QuestionFileCheck check = CheckQuestionLines(lines, count);
         check != QuestionFileCheck::Ok) {
-        p.outcome = check == QuestionFileCheck::TooManyLines ? LoadOutcome::TooManyLines
-                                                             : LoadOutcome::LineTooLong;
+        p.outcome = check == QuestionFileCheck::TooManyLines  ? LoadOutcome::TooManyLines
+                    : check == QuestionFileCheck::LineTooLong ? LoadOutcome::LineTooLong
+                                                              : LoadOutcome::NotText;
         return p;
     }
     p.outcome = LoadOutcome::Loaded;

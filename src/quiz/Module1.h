@@ -67,6 +67,7 @@ enum class LoadOutcome
     TooManyLines, // over 32766 lines
     LineTooLong,  // a line over 32767 characters
     TooLarge,     // over the reader's size limit
+    NotText,      // mostly control characters or bytes that decode to nothing
 };
 // A file refused for one of the limits: nothing of it is taken.
 inline bool IsRefusal(LoadOutcome outcome)

@@ -66,7 +66,8 @@ Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
     return replayed;
 }
 
-int CarryHistory(QuestionList& table, int count, const StaleSection& stale, const LogRecall& recall)
+int CarryHistory(QuestionList& table, int count, const StaleSection& stale, const LogRecall& recall,
+                 std::vector<Counters>* carried)
 {
     // The old file's lines as the section and the log knew them.
     struct OldLine
@@ -126,14 +127,24 @@ int CarryHistory(QuestionList& table, int count, const StaleSection& stale, cons
         } else if (j < firstDifference && !texts.contains(j)) {
             from = j;
         }
-        if (from == 0)
+        Counters gained;
+        if (from != 0) {
+            const OldLine& o = old[static_cast<size_t>(from)];
+            r.Reserved = o.reserved;
+            gained = {o.correct, o.wrong};
+        } else if (const auto last = recall.lastCounters.constFind(r.Text.toString());
+                   last != recall.lastCounters.cend()) {
+            // A line that came back: the log has what it was last answered
+            // under this path, whatever the file was like then.
+            gained = {last->first, last->second};
+        }
+        if (gained.correct == 0 && gained.wrong == 0)
             continue;
-        const OldLine& o = old[static_cast<size_t>(from)];
-        r.Reserved = o.reserved;
         // Answers given since the load stay on top.
-        SetCounters(r, r.CorrectCount + o.correct, r.WrongCount + o.wrong);
-        if (o.correct > 0 || o.wrong > 0)
-            ++kept;
+        SetCounters(r, r.CorrectCount + gained.correct, r.WrongCount + gained.wrong);
+        if (carried && static_cast<size_t>(r.LineNo) < carried->size())
+            (*carried)[static_cast<size_t>(r.LineNo)] = gained;
+        ++kept;
     }
     return kept;
 }
@@ -220,8 +231,16 @@ void StudyJournal::Recalled(const LogRecall& recall)
         return;
     int kept = -1;
     if (!m.StaleHistory.Empty()) {
-        kept = CarryHistory(m.QuestionTable(), m.QuestionLineCount(), m.StaleHistory, recall);
+        std::vector<Counters> carried(atLoad.size());
+        kept = CarryHistory(m.QuestionTable(), m.QuestionLineCount(), m.StaleHistory, recall,
+                            &carried);
         m.StaleHistory = {};
+        // Answers of an unsaved run on this version of the file hold the
+        // carried counters already: they rise from there.
+        for (size_t line = 0; line < atLoad.size(); ++line) {
+            atLoad[line].correct += carried[line].correct;
+            atLoad[line].wrong += carried[line].wrong;
+        }
     }
     const Replayed replayed = ReplayEvents(m, recall.unsaved, &atLoad);
     atLoad = {};

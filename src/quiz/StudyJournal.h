@@ -37,10 +37,13 @@ Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
 // counters when it stands before the first line that differs (by length, or
 // by a text the log saw). Answers given to the old file and never saved count
 // as its counters. They are added to what the table holds (nothing, unless
-// answers were given since the load). Returns how many questions came away
-// with a history.
-int CarryHistory(QuestionList& table, int count, const StaleSection& stale,
-                 const LogRecall& recall);
+// answers were given since the load). A line that takes nothing from the old
+// section but whose text the log saw answered under this path before (a line
+// put back) takes the counters its text was last left with. Returns how many
+// questions came away with a history; carried, when given, gets what each
+// line (by line number) took.
+int CarryHistory(QuestionList& table, int count, const StaleSection& stale, const LogRecall& recall,
+                 std::vector<Counters>* carried = nullptr);
 
 // Keeps the study log of a session: every event the session signals becomes a
 // row, and when a question file is loaded, what the log knows of it comes

@@ -1,13 +1,35 @@
 #include "store/Questions.h"
 
+namespace {
+
+// A character no sentence holds: a control character other than TAB, or one
+// that stands for bytes that decoded to nothing.
+bool Garbled(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != u'\t') || u == 0x7F || u == 0xFFFD;
+}
+
+} // namespace
+
 QuestionFileCheck CheckQuestionLines(const TextLines& lines, int count)
 {
     if (count > MaxQuestionLines)
         return QuestionFileCheck::TooManyLines;
+    qsizetype characters = 0;
+    qsizetype garbled = 0;
     for (int i = 1; i <= count && i < lines.size(); ++i) {
-        if (lines[i].size() > MaxLineLength)
+        const QStringView line = lines[i];
+        if (line.size() > MaxLineLength)
             return QuestionFileCheck::LineTooLong;
+        characters += line.size();
+        for (const QChar c : line)
+            garbled += Garbled(c) ? 1 : 0;
     }
+    // A few bad bytes in a text file are substitutes in a line or two; a file
+    // where they are many (an image, an archive, random bytes) is no text.
+    if (garbled > 8 && garbled * 10 > characters)
+        return QuestionFileCheck::NotText;
     return QuestionFileCheck::Ok;
 }
 

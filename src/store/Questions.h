@@ -35,6 +35,7 @@ enum class QuestionFileCheck
     Ok,
     TooManyLines,
     LineTooLong,
+    NotText, // mostly control characters or bytes that decode to nothing
 };
 QuestionFileCheck CheckQuestionLines(const TextLines& lines, int count);
 

@@ -193,8 +193,10 @@ public:
         recall.file = file;
         if (open) {
             ReadUnsaved(file, recall.unsaved);
-            if (lines > 0)
+            if (lines > 0) {
                 ReadTexts(file, lines, total, recall.texts);
+                ReadLastCounters(file, recall.lastCounters);
+            }
         }
         emit owner.recalled(recall);
     }
@@ -320,6 +322,26 @@ private:
             e.wrong = q.value(9).toInt();
             events.push_back(std::move(e));
         }
+    }
+
+    void ReadLastCounters(const QString& fileName, QHash<QString, std::pair<int, int>>& last)
+    {
+        const std::optional<qint64> file = FileId(fileName, false);
+        if (!file)
+            return;
+        // Counters from before the file's last clear were cleared with it.
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT text, correct, wrong FROM events WHERE file = ? AND line > 0 AND id > "
+            "(SELECT IFNULL(MAX(id), 0) FROM events WHERE file = ? AND kind = 'clear') "
+            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
+        q.addBindValue(*file);
+        q.addBindValue(*file);
+        if (!q.exec())
+            return;
+        while (q.next())
+            last.insert(q.value(0).toString(), {q.value(1).toInt(), q.value(2).toInt()});
     }
 
     void ReadTexts(const QString& fileName, int lines, qint64 total, QHash<int, QString>& texts)

@@ -58,6 +58,10 @@ struct LogRecall
     // For the fingerprint asked about (an earlier version of the file), the
     // text of each line the log saw then, by line.
     QHash<int, QString> texts;
+    // With those texts: the counters the last counting event of each line's
+    // text left under this path since its last clear, whatever the file's
+    // fingerprint was then (correct, wrong).
+    QHash<QString, std::pair<int, int>> lastCounters;
 };
 
 class StudyLogWriter;

@@ -27,6 +27,7 @@ inline const QString SetUpOptions =
     QStringLiteral("ﾌｧｲﾙ･ｵﾌﾟｼｮﾝでｵﾌﾟｼｮﾝを設定後、更新をしてください。");
 // Why a question file was refused; each fits the comment line whole.
 inline const QString TooManyLines = QStringLiteral("問題ファイルは32766行までです。");
+inline const QString NotText = QStringLiteral("テキストではないファイルは読み込めません。");
 inline const QString LineTooLong = QStringLiteral("問題ファイルの1行は32767文字までです。");
 inline const QString TooLarge = QStringLiteral("問題ファイルが大きすぎます。");
 inline const QString IniUnreadable = QStringLiteral("english.iniを読めないため、保存しません。");
@@ -153,6 +154,8 @@ inline QString RefusalMessage(LoadOutcome outcome)
         return LineTooLong;
     case LoadOutcome::TooLarge:
         return TooLarge;
+    case LoadOutcome::NotText:
+        return NotText;
     case LoadOutcome::Loaded:
     case LoadOutcome::Missing:
         break;
