@@ -406,6 +406,52 @@ private slots:
         locked("an outside reader");
     }
 
+    // Rows that cannot be written (the log's journal made unwritable, as a
+    // full disk or a read-only log leave it) are kept, said once, and
+    // written as soon as the log takes them again; the run goes on.
+    void rowsKeptUntilTheyCanBeWritten_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("journal") << "-wal";
+        // SQLite maps this one: a write to it would end the process (SIGBUS).
+        QTest::newRow("shared memory") << "-shm";
+        QTest::newRow("database") << "";
+    }
+    void rowsKeptUntilTheyCanBeWritten()
+    {
+        QFETCH(QString, suffix);
+        if (::geteuid() != 0)
+            QSKIP("making a file unwritable under the open log needs chattr, as root");
+        frmMain& w = open();
+        Answer(w, true);
+        p->settle();
+        const QString wal = p->logPath() + suffix;
+        QVERIFY(QFileInfo::exists(wal));
+        QCOMPARE(QProcess::execute("chattr", {"+i", wal}), 0);
+        w.BNext_Click();
+        Answer(w, false);
+        p->settle();
+        const QString said = w.Ui().LabelCHK->text();
+        QProcess::execute("chattr", {"-i", wal});
+        QCOMPARE(said, QString("学習記録が書き込めないため、回答を記録していません。"));
+        QCOMPARE(QProcess::execute("chattr", {"+i", wal}), 0);
+        w.Ui().LabelCHK->clear();
+        w.BNext_Click();
+        Answer(w, true);
+        p->settle();
+        // Said once, not at every answer.
+        QCOMPARE(w.Ui().LabelCHK->text(), QString());
+        // Not read here: this process would map the shared memory too.
+        QCOMPARE(QProcess::execute("chattr", {"-i", wal}), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(LogRows(p->logPath()),
+                                  (QStringList{"right 1 1/0", "wrong 2 0/1", "right 3 1/0"}),
+                                  10000);
+        QTRY_COMPARE(w.Ui().LabelCHK->text(), QString("保留していた回答を学習記録に書きました。"));
+        // And they come back after a kill like any answer.
+        killAndRestart();
+        QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/1", "1/0"}));
+    }
+
     // A log that does not read as a database is moved aside with a message,
     // and a new one takes the rows; one that cannot be written leaves the
     // window studying as before, and says so.

@@ -8,10 +8,12 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUuid>
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +52,20 @@ const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
     {"events", "id at file lines total line text mode kind seconds correct wrong"},
 };
+
+// How long rows that could not be written wait before the next try.
+constexpr int RetryMs = 2000;
+
+// What the window says while rows cannot be written, by SQLite's reason.
+QString WhyNotWritten(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xFF;
+    if (code == 13) // SQLITE_FULL
+        return QStringLiteral("ディスクがいっぱいのため、回答を学習記録に書けません。");
+    if (code == 8 || code == 3 || code == 23) // READONLY, PERM, AUTH
+        return QStringLiteral("学習記録が書き込めないため、回答を記録していません。");
+    return QStringLiteral("学習記録に書けないため、回答を記録していません。");
+}
 
 } // namespace
 
@@ -149,23 +165,35 @@ public:
         }
     }
 
-    // Writes every row queued so far, in one transaction.
+    // Writes every row queued so far, in one transaction. Rows that cannot be
+    // written (a full disk, a log made read-only) are kept and tried again
+    // until they can, and at the end of the run at the latest.
     void Drain()
     {
         Open();
-        const std::vector<LogEvent> rows = owner.TakePending();
+        std::vector<LogEvent> rows = owner.TakePending();
         if (!open || rows.empty())
             return;
         QSqlDatabase d = db();
-        d.transaction();
+        QSqlError error;
+        bool begun = false;
+        if (!Writable())
+            error =
+                QSqlError(QString(), QString(), QSqlError::ConnectionError, QStringLiteral("8"));
+        else if (!(begun = d.transaction()))
+            error = d.lastError();
         QSqlQuery q(d);
-        q.prepare(QStringLiteral("INSERT INTO events (at, file, lines, total, line, text, mode, "
-                                 "kind, seconds, correct, wrong) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        if (!error.isValid() &&
+            !q.prepare(QStringLiteral("INSERT INTO events (at, file, lines, total, line, text, "
+                                      "mode, kind, seconds, correct, wrong) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            error = q.lastError();
         for (const LogEvent& e : rows) {
-            const std::optional<qint64> file = FileId(e.file, true);
+            if (error.isValid())
+                break;
+            const std::optional<qint64> file = FileId(e.file, true, &error);
             if (!file)
-                continue;
+                break;
             q.bindValue(0, e.at);
             q.bindValue(1, *file);
             q.bindValue(2, e.lines);
@@ -179,11 +207,29 @@ public:
             q.bindValue(9, e.correct);
             q.bindValue(10, e.wrong);
             if (!q.exec())
-                qWarning("study log: %s", qPrintable(q.lastError().text()));
+                error = q.lastError();
         }
+        q.finish();
+        if (!error.isValid() && !d.commit())
+            error = d.lastError();
+        if (!error.isValid()) {
+            if (std::exchange(failing, false))
+                emit owner.writing(QString());
+            return;
+        }
+        if (begun)
+            d.rollback();
         // A file's id made in a transaction that did not land is no id.
-        if (!d.commit())
-            fileIds.clear();
+        fileIds.clear();
+        owner.PutBack(std::move(rows));
+        if (!std::exchange(failing, true))
+            emit owner.writing(WhyNotWritten(error));
+        if (!std::exchange(retrying, true)) {
+            QTimer::singleShot(RetryMs, this, [this] {
+                retrying = false;
+                Drain();
+            });
+        }
     }
 
     void Recall(const QString& file, int lines, qint64 total)
@@ -191,7 +237,7 @@ public:
         Drain();
         LogRecall recall;
         recall.file = file;
-        if (open) {
+        if (open && Writable()) {
             ReadUnsaved(file, recall.unsaved);
             if (lines > 0) {
                 ReadTexts(file, lines, total, recall.texts);
@@ -204,7 +250,7 @@ public:
     void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each)
     {
         Drain();
-        if (!open)
+        if (!open || !Writable())
             return;
         const std::optional<qint64> file = FileId(fileName, false);
         if (!file)
@@ -237,7 +283,7 @@ public:
     {
         Drain();
         std::vector<std::pair<int, int>> days;
-        if (!open)
+        if (!open || !Writable())
             return days;
         // Days by the local offset of now: a day's answers are those of the
         // learner's calendar day.
@@ -261,8 +307,23 @@ public:
 private:
     QSqlDatabase db() const { return QSqlDatabase::database(name, false); }
 
+    // Whether the log's files can be written. Even a read writes its mark
+    // into the shared-memory file, which SQLite maps: a page of a mapping the
+    // kernel will not let be written (an immutable or read-only file) ends
+    // the process with SIGBUS instead of returning an error. So nothing
+    // touches the log while one of its files cannot be written.
+    bool Writable() const
+    {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const QByteArray file = QFile::encodeName(path + QLatin1String(suffix));
+            if (::access(file.constData(), F_OK) == 0 && ::access(file.constData(), W_OK) != 0)
+                return false;
+        }
+        return true;
+    }
+
     // The id of a question file's path in the log; made when asked to.
-    std::optional<qint64> FileId(const QString& file, bool make)
+    std::optional<qint64> FileId(const QString& file, bool make, QSqlError* error = nullptr)
     {
         if (const auto known = fileIds.constFind(file); known != fileIds.cend())
             return *known;
@@ -275,8 +336,11 @@ private:
             return std::nullopt;
         q.prepare(QStringLiteral("INSERT INTO files (path) VALUES (?)"));
         q.addBindValue(file);
-        if (!q.exec())
+        if (!q.exec()) {
+            if (error)
+                *error = q.lastError();
             return std::nullopt;
+        }
         return fileIds[file] = q.lastInsertId().toLongLong();
     }
 
@@ -481,6 +545,8 @@ private:
     bool asideForeign = false;      // and it was another program's file
     bool open = false;              // ready for rows
     bool tried = false;             // Open ran
+    bool failing = false;           // the last rows could not be written
+    bool retrying = false;          // a new try is due
     QHash<QString, qint64> fileIds; // the files' ids, as looked up or made
 };
 
@@ -532,6 +598,15 @@ std::vector<LogEvent> StudyLog::TakePending()
 {
     QMutexLocker lock(&pendingLock);
     return std::exchange(pending, {});
+}
+
+void StudyLog::PutBack(std::vector<LogEvent> rows)
+{
+    QMutexLocker lock(&pendingLock);
+    // Before any queued since: the rows stay in the order they came.
+    rows.insert(rows.end(), std::make_move_iterator(pending.begin()),
+                std::make_move_iterator(pending.end()));
+    pending = std::move(rows);
 }
 
 void StudyLog::Recall(const QString& file, int lines, qint64 total)

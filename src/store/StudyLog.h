@@ -116,12 +116,17 @@ signals:
     // new log begun.
     void foreign(const QString& movedTo);
     void unavailable(const QString& why);
+    // Rows could not be written and are kept to be tried again (why), or,
+    // with why empty, the rows kept were written after all.
+    void writing(const QString& why);
     void recalled(const LogRecall& recall);
 
 private:
     friend class StudyLogWriter;
     // Rows waiting for the writer, taken by it in one piece.
     std::vector<LogEvent> TakePending();
+    // Rows that could not be written, back before those queued since.
+    void PutBack(std::vector<LogEvent> rows);
 
     QString path;
     QThread thread;

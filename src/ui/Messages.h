@@ -27,6 +27,7 @@ inline const QString SetUpOptions =
     QStringLiteral("ﾌｧｲﾙ･ｵﾌﾟｼｮﾝでｵﾌﾟｼｮﾝを設定後、更新をしてください。");
 // Why a question file was refused; each fits the comment line whole.
 inline const QString TooManyLines = QStringLiteral("問題ファイルは32766行までです。");
+inline const QString StudyLogWritten = QStringLiteral("保留していた回答を学習記録に書きました。");
 inline const QString NotText = QStringLiteral("テキストではないファイルは読み込めません。");
 inline const QString LineTooLong = QStringLiteral("問題ファイルの1行は32767文字までです。");
 inline const QString TooLarge = QStringLiteral("問題ファイルが大きすぎます。");

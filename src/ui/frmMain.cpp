@@ -77,6 +77,9 @@ void frmMain::KeepStudyLog(StudyLog& log)
         });
     });
     connect(&log, &StudyLog::unavailable, this, [this](const QString& why) { view->Say(why); });
+    connect(&log, &StudyLog::writing, this, [this](const QString& why) {
+        view->Say(why.isEmpty() ? Messages::StudyLogWritten : why);
+    });
 }
 
 // The options dialog is a child of the window and goes with it.
