@@ -502,6 +502,73 @@ private slots:
         QCOMPARE(w.Ui().LabelCHK->text(), QString("2個のファイルに分割し、最初を開きました。"));
         QCOMPARE(ReadBytes(path), big);
     }
+
+    // A first run without english.ini (a portable copy in an empty folder):
+    // 開く and インポート open the chosen file, english.ini is written as
+    // 更新 writes it, and the history is kept at 終了; a file of too many
+    // lines is offered split whichever way it comes in.
+    void firstRunOpensAndImports()
+    {
+        {
+            Program p;
+            const QString q = p.writeQuestions("q.txt", {"We won.\t勝った。"});
+            frmMain& w = p.start();
+            QVERIFY(p.m().Ini.Missing());
+            p.dialogs.files = {q};
+            w.mnuFileOpen_Click();
+            QCOMPARE(p.m().LoadedQuestionFile, q);
+            QCOMPARE(w.Ui().Quest->text(), QString("勝った。"));
+            QVERIFY(QFileInfo::exists(p.ini()));
+            Answer(w, true);
+            w.BExit_Click();
+            QCOMPARE(CountsOnDisk(p.ini(), q), QStringList{"1/0"});
+        }
+        QByteArray big;
+        for (int i = 1; i <= 33000; ++i)
+            big += "Sentence " + QByteArray::number(i) + ".\t文。\n";
+        {
+            Program p;
+            frmMain& w = p.start();
+            WriteBytes(p.path("pairs.tsv"), big);
+            p.dialogs.files = {p.path("pairs.tsv")};
+            p.dialogs.saveNames = {p.path("pairs.txt")};
+            p.dialogs.splits = {true};
+            w.Ui().mnuFileImport->trigger();
+            QVERIFY(p.dialogs.asked.filter("split|").size() == 1);
+            QCOMPARE(p.m().LoadedQuestionFile, p.path("pairs-1.txt"));
+            QCOMPARE(p.m().QuestionLineCount(), 32766);
+            QCOMPARE(w.Ui().LabelCHK->text(), QString("2個のファイルに分割し、最初を開きました。"));
+            QStringList lines;
+            int count = 0;
+            QCOMPARE(ReadTextFile(p.ini(), lines, count), ReadStatus::Ok);
+            QCOMPARE(lines.value(6), p.path("pairs-1.txt"));
+        }
+        // ＯＫ and 更新 offer the split too; declined, nothing is written.
+        for (const bool save : {false, true}) {
+            Program p;
+            const QString q = p.writeQuestions("q.txt", {"We won.\t勝った。"});
+            p.writeIni(SettingsFor(q));
+            frmMain& w = p.start();
+            WriteBytes(p.path("big.txt"), big);
+            w.Ui().FileSetting->trigger();
+            w.OptionsWindow()->Text1->setText(p.path("big.txt"));
+            p.dialogs.splits = {false};
+            QTest::mouseClick(save ? w.OptionsWindow()->ButtonChange : w.OptionsWindow()->ButtonOK,
+                              Qt::LeftButton);
+            QCOMPARE(p.dialogs.asked.filter("split|").size(), 1);
+            QCOMPARE(w.Ui().LabelCHK->text(), QString("問題ファイルは32766行までです。"));
+            QVERIFY(!QFileInfo::exists(p.path("big-1.txt")));
+            QCOMPARE(p.m().LoadedQuestionFile, q);
+            QVERIFY(!ReadBytes(p.ini()).contains("big"));
+            w.Ui().FileSetting->trigger();
+            w.OptionsWindow()->Text1->setText(p.path("big.txt"));
+            p.dialogs.splits = {true};
+            QTest::mouseClick(save ? w.OptionsWindow()->ButtonChange : w.OptionsWindow()->ButtonOK,
+                              Qt::LeftButton);
+            QCOMPARE(p.m().LoadedQuestionFile, p.path("big-1.txt"));
+            QCOMPARE(w.Ui().LabelCHK->text(), QString("2個のファイルに分割し、最初を開きました。"));
+        }
+    }
 };
 
 QTEST_MAIN(TestImport)

@@ -55,20 +55,31 @@ LoadOutcome frmMain::ApplySettings(std::optional<PreparedQuestions> prepared)
     return view->ApplySettings(std::move(prepared));
 }
 
-bool frmMain::ApplyOptions(const AppSettings& chosen, bool save)
+bool frmMain::ApplyOptions(const AppSettings& wanted, bool save)
 {
     // The loaded file's counters go under its own name before any option changes.
     // When they cannot be saved the dialog stays open, so nothing is lost.
     if (!SaveHistoryOrSay())
         return false;
+    AppSettings chosen = wanted;
     const AppSettings before = m.Settings;
     m.Settings = chosen;
     // The chosen file is read before anything is written: one refused for its
     // size is never named in the settings, which keep naming the file before.
     LoadOutcome refused = LoadOutcome::Loaded;
     std::optional<PreparedQuestions> prepared;
+    std::optional<QStringList> parts;
     if (NamesAFile(chosen.QuestionFile) && (save || !m.Ini.Missing())) {
         prepared = PrepareQuestionFile(m.Ini, chosen.DisplayMode, chosen.QuestionFile);
+        // Too many lines: the file can still be studied as parts, the first
+        // of which is then the file chosen.
+        if (prepared->outcome == LoadOutcome::TooManyLines &&
+            (parts = OfferSplit(chosen.QuestionFile))) {
+            if (!parts->isEmpty()) {
+                chosen.QuestionFile = m.Settings.QuestionFile = parts->first();
+                prepared = PrepareQuestionFile(m.Ini, chosen.DisplayMode, chosen.QuestionFile);
+            }
+        }
         if (IsRefusal(prepared->outcome)) {
             refused = prepared->outcome;
             m.Settings.QuestionFile = before.QuestionFile;
@@ -89,7 +100,18 @@ bool frmMain::ApplyOptions(const AppSettings& chosen, bool save)
     if (!view->ShowFirstQuestion())
         ui.BStart->show();
     view->SayHowLoaded(IsRefusal(refused) ? refused : applied);
+    if (parts && parts->isEmpty())
+        view->Say(Messages::SplitNotWritten);
+    else if (parts && m.LoadedQuestionFile == chosen.QuestionFile)
+        view->Say(Messages::SplitInto(static_cast<int>(parts->size())));
     return true;
+}
+
+std::optional<QStringList> frmMain::OfferSplit(const QString& path)
+{
+    if (!dialogs.ConfirmSplit(this, Messages::OfferSplit(QFileInfo(path).fileName())))
+        return std::nullopt;
+    return SplitQuestionFile(path);
 }
 
 void frmMain::mnuFileOpen_Click()
@@ -103,6 +125,19 @@ void frmMain::OpenQuestionFile(const QString& path)
 {
     if (HasLineBreak(path)) {
         view->Say(Messages::LineBreakRefused);
+        return;
+    }
+    if (m.Ini.Missing()) {
+        // An english.ini that is there but cannot be read is never written.
+        if (m.Ini.Unreadable()) {
+            view->Say(Messages::IniUnreadable);
+            return;
+        }
+        // The first file of a run without english.ini: it is set up as 更新
+        // sets one up, with the settings in force, so its history is kept.
+        AppSettings chosen = m.Settings;
+        chosen.QuestionFile = path;
+        ApplyOptions(chosen, true);
         return;
     }
     // The loaded file's answers go under its own name before another file is

@@ -53,7 +53,7 @@ public:
     // the settings it hands over: save the loaded file's history, take the
     // settings, write them (更新), apply them and show the first question. False
     // when a step failed; the settings in force are then those before.
-    bool ApplyOptions(const AppSettings& chosen, bool save);
+    bool ApplyOptions(const AppSettings& wanted, bool save);
     // SaveHistory of the loaded question file under the name it was read
     // from; nothing to do when no file is held. On failure LabelCHK says so.
     bool SaveHistoryOrSay();
@@ -177,6 +177,9 @@ private:
     // beside it (or where the user picks when its folder is not writable);
     // the parts' paths, none when nothing was written.
     QStringList SplitQuestionFile(const QString& path);
+    // 分割して開く offered for a file of too many lines: the parts written
+    // (none when they could not be), or nothing when declined.
+    std::optional<QStringList> OfferSplit(const QString& path);
     // Shows how much of 今日の復習 is left, or hides that when none runs.
     void ShowReviewLeft();
     // How many questions of the loaded file are due tomorrow.
