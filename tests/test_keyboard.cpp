@@ -119,6 +119,25 @@ private slots:
         QCOMPARE(p->m().QuestionTable()[1].WrongCount, wrong);
     }
 
+    // Keys that finish the word whose first letter brought the verdict are
+    // that word's: the Space after it does not press 次 and skip the
+    // correction; a key pressed after it does.
+    void keysFinishingTheLastWord()
+    {
+        frmMain& w = open({"We won.\t勝った。", "Go on.\t続けて。"});
+        QTestEventList keys;
+        keys.addKeyClicks("won we. ");
+        Press(keys, w);
+        QCOMPARE(p->m().QuestionTable()[1].WrongCount, 1);
+        QCOMPARE(w.Ui().Verdict->text(), QString("× 不正解"));
+        QCOMPARE(w.Ui().Quest->text(), QString("勝った。"));
+        QVERIFY(w.Ui().Label4->isVisible());
+        QTestEventList next;
+        next.addKeyClick(Qt::Key_Space);
+        Press(next, w);
+        QCOMPARE(w.Ui().Quest->text(), QString("続けて。"));
+    }
+
     // The candidates for the letters typed are shown, and only those.
     void candidatesAreShown()
     {

@@ -129,6 +129,7 @@ void WordButtonPanel::Build(const QStringList& words)
     buttons.resize(1);
     picker.SetWords(words);
     typing = false;
+    finishingWord = false;
     emit TypedChanged(QString());
     built = true;
     for (int index = 1; index <= n; ++index) {
@@ -272,11 +273,34 @@ void WordButtonPanel::ShowCandidates(const std::vector<int>& candidates)
     }
 }
 
+namespace {
+
+// A word's letters and digits, folded as typed letters are compared.
+QString FoldedLetters(QStringView text)
+{
+    QString letters;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber())
+            letters += c.toCaseFolded();
+    }
+    return letters;
+}
+
+} // namespace
+
 void WordButtonPanel::PickKey(const WordPicker::Result& result)
 {
     // The window's toggle puts a word in, or takes the one chosen last back.
     for (const int index : result.choose)
         emit Picked(index);
+    // The answer's last word chosen from its first letters: the letters the
+    // typist goes on with, and the Space after them, finish that word; they
+    // never reach the command that has the focus after the verdict.
+    if (!result.choose.empty() && Holds(result.choose.back()) && AllUsed()) {
+        finishing =
+            FoldedLetters(WordOf(result.choose.back())).mid(FoldedLetters(picker.Typed()).size());
+        finishingWord = true;
+    }
     if (result.takeBack > 0)
         emit Picked(result.takeBack);
     ShowCandidates(result.candidates);
@@ -285,6 +309,20 @@ void WordButtonPanel::PickKey(const WordPicker::Result& result)
 
 bool WordButtonPanel::Key(const QKeyEvent& key)
 {
+    if (std::exchange(finishingWord, false)) {
+        const QString text = key.text();
+        const QChar c = text.size() == 1 ? text[0] : QChar();
+        if (!finishing.isEmpty() && c.toCaseFolded() == finishing[0]) {
+            finishing.remove(0, 1);
+            finishingWord = true;
+            return true;
+        }
+        // The blank or the mark that ends the word is its last key.
+        if (key.key() == Qt::Key_Space || c.isPunct()) {
+            finishingWord = c.isPunct();
+            return true;
+        }
+    }
     if (Count() < 2 || isHidden())
         return false;
     switch (key.key()) {

@@ -76,6 +76,10 @@ private:
     std::vector<QPushButton*> buttons;
     bool built = false;
     WordPicker picker;
-    bool typing = false;            // letters were typed for this sentence
+    bool typing = false; // letters were typed for this sentence
+    // The answer was completed by typing: keys that go on with its last word
+    // (finishing: the letters still to come) and the blank after it are its.
+    bool finishingWord = false;
+    QString finishing;
     QPointer<QScrollArea> wordArea; // only for a sentence too long for the area
 };
