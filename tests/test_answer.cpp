@@ -308,6 +308,14 @@ private slots:
         QTest::newRow("Space with no whole candidate waits")
             << box << "i i t" << QList<int>{1, 3} << "it";
 
+        // "m" begins "me" and "minute."; "a" goes on with neither: the first
+        // of them in the buttons' order is taken, and "a" begins the next word.
+        QTest::newRow("initials shared, the first button taken")
+            << QStringList{"", "Excuse", " me", " a", " minute."} << "emam"
+            << QList<int>{1, 2, 3, 4} << "m";
+        QTest::newRow("initials shared, buttons the other way")
+            << QStringList{"", " minute.", "Excuse", " a", " me"} << "emam"
+            << QList<int>{2, 1, 3, 4} << "m";
         QTest::newRow("a word twice")
             << QStringList{"", "no", " no"} << "no no" << QList<int>{1, 2} << "no";
         QTest::newRow("a word twice, initials")

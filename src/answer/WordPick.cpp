@@ -198,11 +198,17 @@ bool WordPicker::Fresh(QChar letter, Result& r)
         return true;
     }
     // No candidate goes on with the letter: one that the letters before it
-    // make whole is chosen, and the letter begins the next word.
-    const int whole = WholeCandidate();
-    if (whole == 0)
+    // make whole is chosen, or else the first of the words they begin, in
+    // the buttons' order, and the letter begins the next word. So a letter
+    // is never lost when two words share their first letters.
+    int chosen = WholeCandidate();
+    if (chosen == 0 && !typed.isEmpty()) {
+        const std::vector<int> begun = Unused(Fold(typed));
+        chosen = begun.empty() ? 0 : begun.front();
+    }
+    if (chosen == 0)
         return false;
-    Choose(whole, r);
+    Choose(chosen, r);
     MoveOn();
     return Fresh(letter, r);
 }

@@ -20,7 +20,9 @@
 //   letter then starts matching the unused words afresh.
 // - While letters could still name several words, one that equals them whole
 //   is chosen by Space, or by a letter that none of them goes on with (that
-//   letter then starts the next word). Without such a word they stay typed.
+//   letter then starts the next word). Without such a word, Space leaves them
+//   typed, and a letter that none of them goes on with chooses the first of
+//   them in the buttons' order and starts the next word: no letter is lost.
 // - Letters that could both go on with the current word and begin an unused
 //   word are held until a later key tells which: a letter that only one of the
 //   two goes on with settles them that way. A letter that neither goes on
