@@ -358,15 +358,18 @@ private slots:
                 w.Ui().LabelCHK->contentsRect().width());
     }
 
-    void fileOpenWithoutIniLoadsNothing()
+    // Without english.ini, 開く opens the file and sets english.ini up, as
+    // 更新 would (nothing at all happening was a failure shown as nothing).
+    void fileOpenWithoutIniSetsUp()
     {
         Program p;
         const QString q = p.writeQuestions("q.txt", {"a\tb"});
         frmMain& w = p.start();
         p.dialogs.files.push_back(q);
         w.Ui().mnuFileOpen->trigger();
-        QCOMPARE(p.m().QuestionLineCount(), -1);
-        QCOMPARE(w.Ui().LabelCHK->text(), QString("問題ファイルを読み込んでください。"));
+        QCOMPARE(p.m().QuestionLineCount(), 1);
+        QCOMPARE(w.Ui().Quest->text(), QString("b"));
+        QVERIFY(QFileInfo::exists(p.ini()));
     }
 
     void geometryStoredOnClose()
