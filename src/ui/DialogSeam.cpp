@@ -28,7 +28,12 @@ public:
     {
         if (info.isDir())
             return QFileIconProvider::type(info);
-        return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+        const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        if (!mime.isDefault())
+            return mime.comment();
+        // A name that says nothing of its type: named by its suffix.
+        return info.suffix().isEmpty() ? QStringLiteral("ファイル")
+                                       : info.suffix() + QStringLiteral(" ファイル");
     }
 };
 
