@@ -359,6 +359,11 @@ void AddQuestion(const QStringList& fields, int englishColumn, int japaneseColum
 
 } // namespace
 
+QList<qint64> UnclosedQuoteLines(const ImportFormat& format)
+{
+    return UnclosedLines(format);
+}
+
 QString StripHtml(const QString& html)
 {
     static const QRegularExpression breaks(QStringLiteral("<br\\s*/?>|</?(div|p)\\b[^>]*>"),

@@ -44,6 +44,9 @@ struct ImportFormat
     // rows. Found by the first reading.
     QList<std::pair<qint64, qint64>> literalQuotes;
 };
+
+// The lines (from 1) whose quotes a reading took as text: a quote left open.
+QList<qint64> UnclosedQuoteLines(const ImportFormat& format);
 ImportFormat FindImportFormat(QByteArrayView bytes);
 
 struct ImportTable

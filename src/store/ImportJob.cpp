@@ -87,12 +87,7 @@ int ImportJob::Columns() const
 QList<qint64> ImportJob::UnclosedQuotes() const
 {
     QMutexLocker locked(&lock);
-    QList<qint64> lines;
-    for (const auto& [line, column] : format.literalQuotes)
-        lines << line;
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
-    return lines;
+    return UnclosedQuoteLines(format);
 }
 
 ImportedQuestions ImportJob::TakeResult()
