@@ -88,6 +88,9 @@ private slots:
         QCOMPARE(LargestZoom({1024, 768}, {10, 60}), 125);
         QCOMPARE(LargestZoom({1920, 1080}, {10, 60}), 200);
         QCOMPARE(LargestZoom({320, 240}, {0, 25}), 100);
+        // A menu bar that grows with the window: at 150 % it is 45 pixels, too tall.
+        QCOMPARE(LargestZoom({1024, 768}, {0, 30}), 150);
+        QCOMPARE(LargestZoom({1024, 768}, {0, 0}, 30), 125);
     }
 
     void fitPoints()
@@ -192,8 +195,8 @@ private slots:
         frmMain& w = OpenActive(p, {"Go now.\t行け"});
         // The largest step the screen holds under the menu bar (the offscreen
         // screen holds 125 %).
-        const int largest = LargestZoom(w.screen()->availableGeometry().size(),
-                                        QSize(0, w.menuBar()->sizeHint().height()));
+        const int largest = LargestZoom(w.screen()->availableGeometry().size(), QSize(0, 0),
+                                        w.menuBar()->sizeHint().height());
         QVERIFY(largest > 100 && largest < 200);
         QCOMPARE(w.Zoom(), 100);
         QTest::keyClick(w.Ui().Anser, Qt::Key_Equal, Qt::ControlModifier);

@@ -63,12 +63,14 @@ int StoredZoom(const QVariant& value)
     return percent;
 }
 
-int LargestZoom(const QSize& available, const QSize& extra)
+int LargestZoom(const QSize& available, const QSize& extra, int menuAt100)
 {
     int largest = ZoomPercents[0];
     for (const int percent : ZoomPercents) {
+        // The menu bar's face scales with the window.
+        const int menu = menuAt100 * percent / 100;
         if (ZoomedPixels(9525, percent) + extra.width() <= available.width() &&
-            ZoomedPixels(7290, percent) + extra.height() <= available.height())
+            ZoomedPixels(7290, percent) + menu + extra.height() <= available.height())
             largest = percent;
     }
     return largest;

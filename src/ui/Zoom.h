@@ -19,9 +19,10 @@ inline constexpr int ZoomPercents[] = {100, 110, 125, 150, 175, 200};
 int ZoomStep(int percent, int direction);
 // The scale kept in the settings store, or 100 when it holds no step.
 int StoredZoom(const QVariant& value);
-// The largest step at which the window's client area (9525 x 7290 twips) and
-// extra pixels beside it (the menu bar, the frame) fit in available.
-int LargestZoom(const QSize& available, const QSize& extra);
+// The largest step at which the window's client area (9525 x 7290 twips), the
+// menu bar (menuAt100 pixels high at 100 %, scaled with the window) and extra
+// pixels beside them (the frame) fit in available.
+int LargestZoom(const QSize& available, const QSize& extra, int menuAt100 = 0);
 
 // The scale the window holding w is shown at; 100 until one is set.
 int ZoomOf(const QWidget* w);

@@ -423,8 +423,8 @@ int frmMain::LargestZoomOnScreen() const
         return ZoomPercents[std::size(ZoomPercents) - 1];
     // The frame the window manager adds, where the window has one yet.
     const QSize frame = frameGeometry().size() - geometry().size();
-    return LargestZoom(on->availableGeometry().size(),
-                       QSize(frame.width(), frame.height() + menuBar()->sizeHint().height()));
+    return LargestZoom(on->availableGeometry().size(), frame,
+                       menuBar()->sizeHint().height() * 100 / Zoom());
 }
 
 int frmMain::ZoomTowards(int direction) const
