@@ -459,6 +459,97 @@ private slots:
         QCOMPARE(DueOn(table, 6, s, Day0 + 41), 4);
     }
 
+    // The calendar's month names at widths from the narrowest the window
+    // allows to wide, for a year whose first week is a month's last days:
+    // never one over another, all inside the picture, most months named.
+    void calendarMonths_data()
+    {
+        QTest::addColumn<int>("today");
+        QTest::addColumn<int>("width");
+        const QDate todays[] = {QDate(2026, 12, 28), QDate(2026, 3, 2), QDate(2027, 1, 31)};
+        for (const QDate& today : todays) {
+            for (const int width : {53 * 6, 400, 480, 560, 640, 700, 1000})
+                QTest::addRow("%s at %d", qPrintable(today.toString(Qt::ISODate)), width)
+                    << int(today.toJulianDay()) << width;
+        }
+    }
+    void calendarMonths()
+    {
+        QFETCH(int, today);
+        QFETCH(int, width);
+        AnswerCalendar calendar;
+        calendar.SetDays({}, today);
+        calendar.resize(width, calendar.sizeHint().height());
+        const std::vector<DrawnText> labels = calendar.MonthLabels();
+        QVERIFY2(labels.size() >= 10, qPrintable(QString::number(labels.size())));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            QVERIFY(calendar.rect().contains(labels[i].rect));
+            QVERIFY(i == 0 || labels[i - 1].rect.right() < labels[i].rect.left());
+        }
+        // The last name is the month of today's week's Monday.
+        const QDate monday =
+            QDate::fromJulianDay(today - QDate::fromJulianDay(today).dayOfWeek() + 1);
+        QVERIFY(labels.back().text.startsWith(QString::number(monday.month())) ||
+                QDate::fromJulianDay(today).addDays(-7).month() != monday.month());
+        if (width >= 640) {
+            for (const DrawnText& label : labels)
+                QVERIFY(label.text.endsWith("月"));
+        }
+    }
+
+    // The forecast: a bar a day, a tick under each on the axis and a longer
+    // one each week, the weeks named without running into each other, and
+    // today marked by a band behind its bar alone.
+    void forecastMarks_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest") << 30 * 12;
+        QTest::newRow("as opened") << 560;
+        QTest::newRow("wide") << 1000;
+    }
+    void forecastMarks()
+    {
+        QFETCH(int, width);
+        DueBars bars;
+        std::vector<int> due(30, 3);
+        due[0] = 120;
+        due[5] = 0;
+        bars.SetDue(due);
+        bars.resize(width, bars.sizeHint().height());
+        const DueBars::Chart chart = bars.Layout();
+        QCOMPARE(chart.bars.size(), size_t(30));
+        QCOMPARE(chart.ticks.size(), size_t(30));
+        for (size_t i = 0; i < 30; ++i) {
+            const QLine& tick = chart.ticks[i];
+            QVERIFY(tick.x1() == tick.x2() && tick.x1() >= chart.bars[i].left() &&
+                    tick.x1() <= chart.bars[i].right());
+            QVERIFY(tick.y1() > chart.axis && tick.y2() > tick.y1());
+            const int length = tick.y2() - tick.y1();
+            QVERIFY(i % 7 == 0 ? length > chart.ticks[1].y2() - chart.ticks[1].y1()
+                               : length == chart.ticks[1].y2() - chart.ticks[1].y1());
+            QVERIFY(chart.bars[i].bottom() < chart.axis);
+        }
+        QCOMPARE(chart.bars[5].height(), 0);
+        QVERIFY(chart.bars[0].height() > 10 * chart.bars[1].height());
+        QStringList names;
+        for (size_t i = 0; i < chart.labels.size(); ++i) {
+            names << chart.labels[i].text;
+            QVERIFY(bars.rect().contains(chart.labels[i].rect));
+            QVERIFY(chart.labels[i].rect.top() > chart.axis);
+            QVERIFY(i == 0 || chart.labels[i - 1].rect.right() < chart.labels[i].rect.left());
+        }
+        QCOMPARE(names, (QStringList{"今日", "7日後", "14日後", "21日後", "28日後"}));
+        QVERIFY(chart.today.contains(chart.bars[0]) && !chart.today.intersects(chart.bars[1]));
+        const QImage shot = bars.grab().toImage();
+        // Left of each bar, a pixel of background: today's is the band's.
+        auto beside = [&](int day) {
+            return shot.pixel(chart.bars[size_t(day)].left() - 1, chart.axis - 1);
+        };
+        QVERIFY(chart.today.contains(QPoint(chart.bars[0].left() - 1, chart.axis - 1)));
+        QVERIFY(beside(0) != beside(1) && beside(1) == beside(2));
+        QVERIFY(shot.pixel(chart.bars[0].center()) != shot.pixel(chart.bars[1].center()));
+    }
+
     // The 記録 tab of the window: opened on the log of the run.
     void recordTab()
     {
