@@ -503,13 +503,15 @@ private slots:
     void forecastMarks_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("narrowest") << 30 * 12;
-        QTest::newRow("as opened") << 560;
-        QTest::newRow("wide") << 1000;
+        QTest::addColumn<int>("counts"); // today's wide count covers tomorrow's when narrow
+        QTest::newRow("narrowest") << 30 * 12 << 28;
+        QTest::newRow("as opened") << 560 << 29;
+        QTest::newRow("wide") << 1000 << 29;
     }
     void forecastMarks()
     {
         QFETCH(int, width);
+        QFETCH(int, counts);
         DueBars bars;
         std::vector<int> due(30, 3);
         due[0] = 120;
@@ -539,6 +541,17 @@ private slots:
             QVERIFY(i == 0 || chart.labels[i - 1].rect.right() < chart.labels[i].rect.left());
         }
         QCOMPARE(names, (QStringList{"今日", "7日後", "14日後", "21日後", "28日後"}));
+        // The counts over the bars: today's among them, none over another
+        // count or a bar, none outside.
+        QCOMPARE(int(chart.counts.size()), counts);
+        QCOMPARE(chart.counts[0].text, QString("120"));
+        for (size_t i = 0; i < chart.counts.size(); ++i) {
+            const QRect& r = chart.counts[i].rect;
+            QVERIFY(bars.rect().contains(r) && r.bottom() < chart.axis);
+            QVERIFY(i == 0 || chart.counts[i - 1].rect.right() < r.left());
+            for (const QRect& bar : chart.bars)
+                QVERIFY(!bar.intersects(r));
+        }
         QVERIFY(chart.today.contains(chart.bars[0]) && !chart.today.intersects(chart.bars[1]));
         const QImage shot = bars.grab().toImage();
         // Left of each bar, a pixel of background: today's is the band's.

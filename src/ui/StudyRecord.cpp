@@ -183,9 +183,9 @@ DueBars::Chart DueBars::Layout() const
     int labelsEnd = 0;
     for (int i = 0; i < static_cast<int>(due.size()); ++i) {
         const int x = i * column;
+        const int middle = x + column / 2;
         const int h = std::max(0, chart.axis - top) * due[static_cast<size_t>(i)] / most;
         chart.bars.emplace_back(x + 1, chart.axis - h, column - 2, h);
-        const int middle = x + column / 2;
         const bool week = i % 7 == 0;
         chart.ticks.emplace_back(middle, chart.axis + 1, middle, chart.axis + (week ? 6 : 3));
         if (!week)
@@ -200,6 +200,23 @@ DueBars::Chart DueBars::Layout() const
         chart.labels.push_back({QRect(at, chart.axis + 7, textWidth, metrics.height()), text});
         labelsEnd = at + textWidth;
     }
+    // Each count over its bar, left out where it would cover the count before
+    // or another bar (a narrow window, counts in thousands); hovering says it.
+    for (size_t i = 0; i < due.size(); ++i) {
+        if (due[i] <= 0)
+            continue;
+        const QString count = QString::number(due[i]);
+        const int countWidth = metrics.horizontalAdvance(count);
+        const int middle = chart.bars[i].center().x();
+        const QRect r(std::clamp(middle - countWidth / 2, 0, std::max(0, width() - countWidth)),
+                      chart.bars[i].top() - metrics.height() - 1, countWidth, metrics.height());
+        const bool covers =
+            (!chart.counts.empty() && chart.counts.back().rect.right() + 2 >= r.left()) ||
+            std::any_of(chart.bars.begin(), chart.bars.end(),
+                        [&](const QRect& bar) { return bar.intersects(r); });
+        if (!covers)
+            chart.counts.push_back({r, count});
+    }
     chart.today = QRect(0, 0, column, chart.axis + 1);
     return chart;
 }
@@ -213,18 +230,12 @@ void DueBars::paintEvent(QPaintEvent*)
     // Today stands out by a band behind its bar and a darker bar, told apart
     // without colour too.
     p.fillRect(chart.today, QColor(0xFF, 0xF0, 0xC8));
-    const QFontMetrics metrics = fontMetrics();
     for (size_t i = 0; i < chart.bars.size(); ++i) {
         const QRect& bar = chart.bars[i];
         p.fillRect(bar, i == 0 ? QColor(0x1F, 0x4E, 0x8C) : QColor(0x4A, 0x7F, 0xC0));
-        const QString count = QString::number(due[i]);
-        // A count wider than its column would cover its neighbours' counts;
-        // hovering says it instead.
-        if (due[i] > 0 && metrics.horizontalAdvance(count) <= bar.width() + 4)
-            p.drawText(QRect(bar.left() - 2, bar.top() - metrics.height() - 1, bar.width() + 4,
-                             metrics.height()),
-                       Qt::AlignCenter, count);
     }
+    for (const DrawnText& count : chart.counts)
+        p.drawText(count.rect, Qt::AlignCenter, count.text);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawLine(0, chart.axis, width() - 1, chart.axis);
     for (const QLine& tick : chart.ticks)

@@ -60,12 +60,13 @@ public:
     const std::vector<int>& Due() const { return due; }
     QSize sizeHint() const override;
 
-    // What is drawn at the present size: a bar a day, a tick under each day on
-    // the axis (longer each week), the days named under the week ticks, and
-    // the band that marks today.
+    // What is drawn at the present size: a bar a day with its count over it,
+    // a tick under each day on the axis (longer each week), the days named
+    // under the week ticks, and the band that marks today.
     struct Chart
     {
         std::vector<QRect> bars;
+        std::vector<DrawnText> counts;
         std::vector<QLine> ticks;
         std::vector<DrawnText> labels;
         QRect today;

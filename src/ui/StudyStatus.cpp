@@ -540,7 +540,10 @@ void StudyStatus::ShowQuestion(int index)
     if (!row.isValid())
         return;
     table->setCurrentIndex(row);
-    table->scrollTo(row);
+    // A row come from afar is shown in the middle, with rows around it; one
+    // in sight stays where it is.
+    if (!table->viewport()->rect().contains(table->visualRect(row)))
+        table->scrollTo(row, QAbstractItemView::PositionAtCenter);
 }
 
 void StudyStatus::ActivateRow(const QModelIndex& index)
