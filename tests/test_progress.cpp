@@ -262,7 +262,12 @@ private slots:
                        : -1;
         };
         QCOMPARE(selected(), 90);
-        QVERIFY(shown(s->table->currentIndex()));
+        // With rows around it, not at an edge.
+        auto aroundShown = [&] {
+            const QModelIndex at = s->table->currentIndex();
+            return shown(at.siblingAtRow(at.row() - 2)) && shown(at.siblingAtRow(at.row() + 2));
+        };
+        QTRY_VERIFY(aroundShown());
         QTest::mouseClick(w.Ui().BNext, Qt::LeftButton);
         QCOMPARE(selected(), 91);
         QVERIFY(shown(s->table->currentIndex()));
@@ -272,6 +277,9 @@ private slots:
         w.Ui().Mazeru->trigger();
         QCOMPARE(selected(), p->m().Current().LineNo);
         QVERIFY(shown(s->table->currentIndex()));
+        emit s->map->LineActivated(150); // a double-click on the picture
+        QCOMPARE(selected(), 150);
+        QVERIFY(aroundShown());
         const int line = p->m().Current().LineNo;
         s->close();
         s->filterText->setText("Sentence 1 ");

@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
@@ -539,10 +540,11 @@ void StudyStatus::ShowQuestion(int index)
     const QModelIndex row = filter->mapFromSource(model->index(index - 1, 0));
     if (!row.isValid())
         return;
-    table->setCurrentIndex(row);
     // A row come from afar is shown in the middle, with rows around it; one
     // in sight stays where it is.
-    if (!table->viewport()->rect().contains(table->visualRect(row)))
+    const bool inSight = table->viewport()->rect().contains(table->visualRect(row));
+    table->setCurrentIndex(row);
+    if (!inSight)
         table->scrollTo(row, QAbstractItemView::PositionAtCenter);
 }
 
@@ -577,11 +579,17 @@ void StudyStatus::keyPressEvent(QKeyEvent* event)
 void StudyStatus::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The keys work on the table from the start.
+    // The keys work on the table from the start, on the question on display.
     ShowQuestion(m.CurrentIndex);
     if (!table->currentIndex().isValid() && filter->rowCount() > 0)
         table->setCurrentIndex(filter->index(0, 0));
     table->setFocus();
+    // The splitter gives the table its height only after this: the row is
+    // put in the middle again once it has.
+    QTimer::singleShot(0, this, [this] {
+        if (table->currentIndex().isValid())
+            table->scrollTo(table->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void StudyStatus::SetJournal(StudyJournal* studyJournal)
