@@ -460,38 +460,53 @@ private slots:
     }
 
     // The calendar's month names at widths from the narrowest the window
-    // allows to wide, for a year whose first week is a month's last days:
-    // never one over another, all inside the picture, most months named.
+    // allows to wide, in the desktop's face and in a large one, for years
+    // whose first week is a month's last days: never one over another, all
+    // inside the picture, the last months named, most months named.
     void calendarMonths_data()
     {
         QTest::addColumn<int>("today");
         QTest::addColumn<int>("width");
+        QTest::addColumn<int>("points"); // 0: the desktop's face
+        QTest::addColumn<int>("least");  // names at least
         const QDate todays[] = {QDate(2026, 12, 28), QDate(2026, 3, 2), QDate(2027, 1, 31)};
         for (const QDate& today : todays) {
             for (const int width : {53 * 6, 400, 480, 560, 640, 700, 1000})
                 QTest::addRow("%s at %d", qPrintable(today.toString(Qt::ISODate)), width)
-                    << int(today.toJulianDay()) << width;
+                    << int(today.toJulianDay()) << width << 0 << 10;
+            for (const int width : {53 * 6, 640})
+                QTest::addRow("%s at %d, large", qPrintable(today.toString(Qt::ISODate)), width)
+                    << int(today.toJulianDay()) << width << 20 << (width < 640 ? 4 : 8);
         }
     }
     void calendarMonths()
     {
         QFETCH(int, today);
         QFETCH(int, width);
+        QFETCH(int, points);
+        QFETCH(int, least);
         AnswerCalendar calendar;
+        if (points > 0) {
+            QFont large = calendar.font();
+            large.setPointSize(points);
+            calendar.setFont(large);
+        }
         calendar.SetDays({}, today);
         calendar.resize(width, calendar.sizeHint().height());
         const std::vector<DrawnText> labels = calendar.MonthLabels();
-        QVERIFY2(labels.size() >= 10, qPrintable(QString::number(labels.size())));
+        QVERIFY2(int(labels.size()) >= least, qPrintable(QString::number(labels.size())));
         for (size_t i = 0; i < labels.size(); ++i) {
             QVERIFY(calendar.rect().contains(labels[i].rect));
             QVERIFY(i == 0 || labels[i - 1].rect.right() < labels[i].rect.left());
         }
-        // The last name is the month of today's week's Monday.
+        // The last name is the month of today's week, or of the week before
+        // when a month begins this week and has no room yet.
         const QDate monday =
             QDate::fromJulianDay(today - QDate::fromJulianDay(today).dayOfWeek() + 1);
-        QVERIFY(labels.back().text.startsWith(QString::number(monday.month())) ||
-                QDate::fromJulianDay(today).addDays(-7).month() != monday.month());
-        if (width >= 640) {
+        const int last = labels.back().text.section("月", 0, 0).toInt();
+        QVERIFY2(last == monday.month() || last == monday.addDays(-7).month(),
+                 qPrintable(labels.back().text));
+        if (width >= 640 && points == 0) {
             for (const DrawnText& label : labels)
                 QVERIFY(label.text.endsWith("月"));
         }

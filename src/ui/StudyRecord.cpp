@@ -109,8 +109,10 @@ std::vector<DrawnText> AnswerCalendar::MonthLabels() const
         for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
             const QString text =
                 full ? QStringLiteral("%1月").arg(it->second) : QString::number(it->second);
-            const QRect r(std::max(0, it->first), 0, metrics.horizontalAdvance(text),
-                          metrics.height());
+            QRect r(std::max(0, it->first), 0, metrics.horizontalAdvance(text), metrics.height());
+            // The month of today may lean a week's width left to be named.
+            if (labels.empty() && r.right() >= limit && r.right() - limit < step)
+                r.moveRight(limit - 1);
             if (r.right() + (labels.empty() ? 0 : metrics.averageCharWidth()) >= limit) {
                 // A month just begun at the right edge, or the first week's
                 // remnant, is no reason to shorten the others.

@@ -475,6 +475,16 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
     // Rows as tall as a line of text needs, not the style's roomy default.
     table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    // The number columns as wide as their heading (and the sort mark) needs,
+    // so a narrow window leaves its width to the sentences.
+    for (const int number : {QuestionTableModel::LineColumn, QuestionTableModel::CorrectColumn,
+                             QuestionTableModel::WrongColumn}) {
+        const QString heading = model->headerData(number, Qt::Horizontal).toString();
+        table->horizontalHeader()->resizeSection(
+            number, std::max(table->fontMetrics().horizontalAdvance(QStringLiteral("32767")),
+                             table->horizontalHeader()->fontMetrics().horizontalAdvance(heading)) +
+                        28);
+    }
     table->horizontalHeader()->setSectionResizeMode(QuestionTableModel::JapaneseColumn,
                                                     QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(QuestionTableModel::EnglishColumn,
@@ -484,6 +494,8 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
     bottomColumn->addWidget(table, 1);
     message = new QLabel(bottom);
     message->setObjectName(QStringLiteral("message"));
+    // Shown only while it says something: its row goes to the table otherwise.
+    message->hide();
     bottomColumn->addWidget(message);
     split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
@@ -628,6 +640,7 @@ void StudyStatus::RecordChanged(int index)
 void StudyStatus::SetMessage(const QString& text)
 {
     message->setText(text);
+    message->setVisible(!text.isEmpty());
 }
 
 void StudyStatus::ShowTotals()
