@@ -164,6 +164,132 @@ private slots:
         QVERIFY(s->totals->text().contains("回答済み：0"));
     }
 
+    // A file at the line limit is drawn in bins a few pixels wide, each a bar
+    // of its lines' states by their shares; hovering tells a bin's lines, a
+    // double-click goes to one still to learn, and a verdict redraws the bin.
+    void mapOfALongFile()
+    {
+        QStringList lines;
+        for (int i = 1; i <= MaxQuestionLines; ++i)
+            lines << (i % 1000 == 0 ? QString() : QString("s%1\tj").arg(i));
+        Module1 m;
+        m.Questions = QuestionFile::Build(LinesOf(lines));
+        // Lines 1–10,000 right only; from 10,001 wrong only and never tried
+        // in turn.
+        for (int i = 1; i <= 20000; ++i) {
+            QuestionRecord& r = m.QuestionTable()[size_t(i)];
+            if (i <= 10000)
+                r.CorrectCount = 1;
+            else if (i % 2)
+                r.WrongCount = 1;
+        }
+        HistoryMap map(m);
+        map.resize(600, 120);
+        map.Refresh();
+        QVERIFY2(map.CellSize() >= 5, qPrintable(QString::number(map.CellSize())));
+        QVERIFY(map.LinesPerCell() > 1);
+        QVERIFY(map.rect().contains(map.CellOf(MaxQuestionLines)));
+        const int bin = map.LinesPerCell();
+        QVERIFY(map.CellOf(1) == map.CellOf(bin) && map.CellOf(bin + 1) != map.CellOf(1));
+
+        // The pixels of a bin's bar by colour.
+        auto shares = [&map](int line) {
+            const QImage shot = map.grab().toImage();
+            const QRect cell = map.CellOf(line);
+            QMap<QRgb, int> n;
+            for (int y = cell.top(); y <= cell.bottom(); ++y)
+                ++n[shot.pixel(cell.left(), y)];
+            return n;
+        };
+        const QRgb right = HistoryMap::ColourOf(QuestionState::OnlyCorrect).rgb();
+        const QRgb wrong = HistoryMap::ColourOf(QuestionState::OnlyWrong).rgb();
+        const QRgb never = HistoryMap::ColourOf(QuestionState::NeverTried).rgb();
+        const QRgb both = HistoryMap::ColourOf(QuestionState::CorrectAndWrong).rgb();
+        QCOMPARE(shares(1).value(right), map.CellSize() - 1);
+        const int mixed = 12501; // a bin of wrong and never tried, about half each
+        QVERIFY(std::abs(shares(mixed).value(wrong) - shares(mixed).value(never)) <= 1);
+        QCOMPARE(shares(mixed).value(wrong) + shares(mixed).value(never), map.CellSize() - 1);
+
+        const int first = (mixed - 1) / bin * bin + 1;
+        int questions = 0;
+        for (int i = first; i < first + bin; ++i)
+            questions += !lines[i - 1].isEmpty();
+        QVERIFY(map.HoverText(mixed).startsWith(
+            QString("%1～%2行目（%3問）\n").arg(first).arg(first + bin - 1).arg(questions)));
+        // A double-click goes to the first line in the bin still to learn,
+        // in a bin all right to its first.
+        QCOMPARE(map.LineAt(map.CellOf(mixed).center()), first);
+        QCOMPARE(map.LineAt(map.CellOf(9990).center()), (9990 - 1) / bin * bin + 1);
+        // Lines right before it in its bin are passed over.
+        QVERIFY(map.CellOf(9999) == map.CellOf(10001));
+        QCOMPARE(map.LineAt(map.CellOf(10001).center()), 10001);
+
+        m.QuestionTable()[2].WrongCount = 3;
+        map.RecordChanged(2);
+        QCOMPARE(shares(1).value(both), 1); // one line in many still shows
+        QCOMPARE(shares(1).value(right), map.CellSize() - 2);
+    }
+
+    // The table gives most of the window to its rows: ten at least as it
+    // opens, the window within a 1024×768 screen. Its selected row is the
+    // question on display, scrolled into view, and follows it.
+    void tableFollowsTheQuestionOnDisplay()
+    {
+        p = std::make_unique<Program>();
+        QStringList lines;
+        for (int i = 1; i <= 200; ++i)
+            lines << QString("Sentence %1 is here.\t文%1").arg(i);
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", lines)));
+        frmMain& w = p->start();
+        w.show();
+        GoToLine(w, 90);
+        w.StudyStatus_Click();
+        StudyStatus* s = w.StudyStatusWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(s));
+        QVERIFY(s->frameGeometry().width() <= 1024 && s->frameGeometry().height() <= 700);
+        auto shown = [s](const QModelIndex& row) {
+            return s->table->viewport()->rect().contains(s->table->visualRect(row));
+        };
+        int rows = 0;
+        for (int r = 0; r < s->table->model()->rowCount(); ++r)
+            rows += shown(s->table->model()->index(r, 0));
+        QVERIFY2(rows >= 10, qPrintable(QString("%1 rows in %2").arg(rows).arg(s->height())));
+
+        auto selected = [s] {
+            const QModelIndexList picked = s->table->selectionModel()->selectedRows();
+            return picked.size() == 1 && picked[0] == s->table->currentIndex()
+                       ? picked[0].data().toInt()
+                       : -1;
+        };
+        QCOMPARE(selected(), 90);
+        // With rows around it, not at an edge.
+        auto aroundShown = [&] {
+            const QModelIndex at = s->table->currentIndex();
+            return shown(at.siblingAtRow(at.row() - 2)) && shown(at.siblingAtRow(at.row() + 2));
+        };
+        QTRY_VERIFY(aroundShown());
+        QTest::mouseClick(w.Ui().BNext, Qt::LeftButton);
+        QCOMPARE(selected(), 91);
+        QVERIFY(shown(s->table->currentIndex()));
+        // Sorted otherwise, mixed, or hidden by the filter and shown again.
+        s->table->sortByColumn(QuestionTableModel::LineColumn, Qt::DescendingOrder);
+        QCOMPARE(selected(), 91);
+        w.Ui().Mazeru->trigger();
+        QCOMPARE(selected(), p->m().Current().LineNo);
+        QVERIFY(shown(s->table->currentIndex()));
+        emit s->map->LineActivated(150); // a double-click on the picture
+        QCOMPARE(selected(), 150);
+        QVERIFY(aroundShown());
+        const int line = p->m().Current().LineNo;
+        s->close();
+        s->filterText->setText("Sentence 1 ");
+        QTest::mouseClick(w.Ui().BNext, Qt::LeftButton); // hidden from the table
+        s->filterText->clear();
+        w.StudyStatus_Click();
+        QVERIFY(line != p->m().Current().LineNo);
+        QCOMPARE(selected(), p->m().Current().LineNo);
+    }
+
     // A double-click shows that line's question in the main window, within the
     // display mode; one the mode does not ask says so.
     void goingToALine()
@@ -232,6 +358,8 @@ private slots:
         auto line = [s] {
             return s->table->model()->index(s->table->currentIndex().row(), 0).data().toInt();
         };
+        // From the top: the selection starts on the question on display.
+        QTest::keyClick(s->table, Qt::Key_Home, Qt::ControlModifier);
         for (int i = 0; i < 4 && line() != 3; ++i)
             QTest::keyClick(s->table, Qt::Key_Down);
         QCOMPARE(line(), 3);

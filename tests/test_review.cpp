@@ -459,6 +459,125 @@ private slots:
         QCOMPARE(DueOn(table, 6, s, Day0 + 41), 4);
     }
 
+    // The calendar's month names at widths from the narrowest the window
+    // allows to wide, in the desktop's face and in a large one, for years
+    // whose first week is a month's last days: never one over another, all
+    // inside the picture, the last months named, most months named.
+    void calendarMonths_data()
+    {
+        QTest::addColumn<int>("today");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("points"); // 0: the desktop's face
+        QTest::addColumn<int>("least");  // names at least
+        const QDate todays[] = {QDate(2026, 12, 28), QDate(2026, 3, 2), QDate(2027, 1, 31)};
+        for (const QDate& today : todays) {
+            for (const int width : {53 * 6, 400, 480, 560, 640, 700, 1000})
+                QTest::addRow("%s at %d", qPrintable(today.toString(Qt::ISODate)), width)
+                    << int(today.toJulianDay()) << width << 0 << 10;
+            for (const int width : {53 * 6, 640})
+                QTest::addRow("%s at %d, large", qPrintable(today.toString(Qt::ISODate)), width)
+                    << int(today.toJulianDay()) << width << 20 << (width < 640 ? 4 : 8);
+        }
+    }
+    void calendarMonths()
+    {
+        QFETCH(int, today);
+        QFETCH(int, width);
+        QFETCH(int, points);
+        QFETCH(int, least);
+        AnswerCalendar calendar;
+        if (points > 0) {
+            QFont large = calendar.font();
+            large.setPointSize(points);
+            calendar.setFont(large);
+        }
+        calendar.SetDays({}, today);
+        calendar.resize(width, calendar.sizeHint().height());
+        const std::vector<DrawnText> labels = calendar.MonthLabels();
+        QVERIFY2(int(labels.size()) >= least, qPrintable(QString::number(labels.size())));
+        for (size_t i = 0; i < labels.size(); ++i) {
+            QVERIFY(calendar.rect().contains(labels[i].rect));
+            QVERIFY(i == 0 || labels[i - 1].rect.right() < labels[i].rect.left());
+        }
+        // The last name is the month of today's week, or of the week before
+        // when a month begins this week and has no room yet.
+        const QDate monday =
+            QDate::fromJulianDay(today - QDate::fromJulianDay(today).dayOfWeek() + 1);
+        const int last = labels.back().text.section("月", 0, 0).toInt();
+        QVERIFY2(last == monday.month() || last == monday.addDays(-7).month(),
+                 qPrintable(labels.back().text));
+        if (width >= 640 && points == 0) {
+            for (const DrawnText& label : labels)
+                QVERIFY(label.text.endsWith("月"));
+        }
+    }
+
+    // The forecast: a bar a day, a tick under each on the axis and a longer
+    // one each week, the weeks named without running into each other, and
+    // today marked by a band behind its bar alone.
+    void forecastMarks_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("counts"); // today's wide count covers tomorrow's when narrow
+        QTest::newRow("narrowest") << 30 * 12 << 28;
+        QTest::newRow("as opened") << 560 << 29;
+        QTest::newRow("wide") << 1000 << 29;
+    }
+    void forecastMarks()
+    {
+        QFETCH(int, width);
+        QFETCH(int, counts);
+        DueBars bars;
+        std::vector<int> due(30, 3);
+        due[0] = 120;
+        due[5] = 0;
+        bars.SetDue(due);
+        bars.resize(width, bars.sizeHint().height());
+        const DueBars::Chart chart = bars.Layout();
+        QCOMPARE(chart.bars.size(), size_t(30));
+        QCOMPARE(chart.ticks.size(), size_t(30));
+        for (size_t i = 0; i < 30; ++i) {
+            const QLine& tick = chart.ticks[i];
+            QVERIFY(tick.x1() == tick.x2() && tick.x1() >= chart.bars[i].left() &&
+                    tick.x1() <= chart.bars[i].right());
+            QVERIFY(tick.y1() > chart.axis && tick.y2() > tick.y1());
+            const int length = tick.y2() - tick.y1();
+            QVERIFY(i % 7 == 0 ? length > chart.ticks[1].y2() - chart.ticks[1].y1()
+                               : length == chart.ticks[1].y2() - chart.ticks[1].y1());
+            QVERIFY(chart.bars[i].bottom() < chart.axis);
+        }
+        QCOMPARE(chart.bars[5].height(), 0);
+        QVERIFY(chart.bars[0].height() > 10 * chart.bars[1].height());
+        QStringList names;
+        for (size_t i = 0; i < chart.labels.size(); ++i) {
+            names << chart.labels[i].text;
+            QVERIFY(bars.rect().contains(chart.labels[i].rect));
+            QVERIFY(chart.labels[i].rect.top() > chart.axis);
+            QVERIFY(i == 0 || chart.labels[i - 1].rect.right() < chart.labels[i].rect.left());
+        }
+        QCOMPARE(names, (QStringList{"今日", "7日後", "14日後", "21日後", "28日後"}));
+        // The counts over the bars: today's among them, none over another
+        // count or a bar, none outside.
+        QCOMPARE(int(chart.counts.size()), counts);
+        QCOMPARE(chart.counts[0].text, QString("120"));
+        for (size_t i = 0; i < chart.counts.size(); ++i) {
+            const QRect& r = chart.counts[i].rect;
+            QVERIFY(bars.rect().contains(r) && r.bottom() < chart.axis);
+            QVERIFY(i == 0 || chart.counts[i - 1].rect.right() < r.left());
+            for (const QRect& bar : chart.bars)
+                QVERIFY(!bar.intersects(r));
+        }
+        QVERIFY(chart.today.contains(chart.bars[0]) && !chart.today.intersects(chart.bars[1]));
+        const QImage shot = bars.grab().toImage();
+        // Left of each bar, a pixel of background: today's is the band's.
+        auto beside = [&](int day) {
+            return shot.pixel(chart.bars[size_t(day)].left() - 1, chart.axis - 1);
+        };
+        QVERIFY(chart.today.contains(QPoint(chart.bars[0].left() - 1, chart.axis - 1)));
+        QVERIFY(beside(0) != beside(1) && beside(1) == beside(2));
+        QVERIFY(shot.pixel(chart.bars[0].center()) != shot.pixel(chart.bars[1].center()));
+    }
+
     // The 記録 tab of the window: opened on the log of the run.
     void recordTab()
     {

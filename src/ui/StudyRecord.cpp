@@ -2,9 +2,11 @@
 
 #include <QDate>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -56,36 +58,101 @@ int AnswerCalendar::AnswersOn(int day) const
 
 QSize AnswerCalendar::sizeHint() const
 {
-    return {Weeks * (Cell + Gap) + 24, 7 * (Cell + Gap) + 16};
+    return {Weeks * (Cell + Gap) + 24, CellsTop() + 7 * (Cell + Gap)};
+}
+
+int AnswerCalendar::Step() const
+{
+    // Cells shrink to fit a narrow window.
+    return std::max(4, std::min(Cell + Gap, width() / Weeks));
+}
+
+int AnswerCalendar::Left() const
+{
+    // The last week holds today at the right edge.
+    return width() - Weeks * Step();
+}
+
+int AnswerCalendar::FirstDay() const
+{
+    const int todayRow = QDate::fromJulianDay(today).dayOfWeek() - 1;
+    return today - todayRow - (Weeks - 1) * 7;
+}
+
+int AnswerCalendar::CellsTop() const
+{
+    return fontMetrics().height() + 2;
+}
+
+std::vector<DrawnText> AnswerCalendar::MonthLabels() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int step = Step();
+    const int left = Left();
+    const int firstDay = FirstDay();
+    // Where each month begins: the first week whose Monday is in it (the
+    // first week counts as a beginning).
+    std::vector<std::pair<int, int>> starts; // (x, month)
+    int lastMonth = 0;
+    for (int week = 0; week < Weeks; ++week) {
+        const int month = QDate::fromJulianDay(firstDay + week * 7).month();
+        if (month != lastMonth)
+            starts.emplace_back(left + week * step, month);
+        lastMonth = month;
+    }
+    // From today's end leftwards, so that the months of the last year win over
+    // the part of a month the first week cuts off.
+    auto place = [&](bool full, int& dropped) {
+        std::vector<DrawnText> labels;
+        dropped = 0;
+        int limit = width();
+        for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+            const QString text =
+                full ? QStringLiteral("%1月").arg(it->second) : QString::number(it->second);
+            QRect r(std::max(0, it->first), 0, metrics.horizontalAdvance(text), metrics.height());
+            // The month of today may lean a week's width left to be named.
+            if (labels.empty() && r.right() >= limit && r.right() - limit < step)
+                r.moveRight(limit - 1);
+            if (r.right() + (labels.empty() ? 0 : metrics.averageCharWidth()) >= limit) {
+                // A month just begun at the right edge, or the first week's
+                // remnant, is no reason to shorten the others.
+                dropped += !labels.empty() && it + 1 != starts.rend();
+                continue;
+            }
+            labels.push_back({r, text});
+            limit = r.left();
+        }
+        std::reverse(labels.begin(), labels.end());
+        return labels;
+    };
+    int dropped = 0;
+    std::vector<DrawnText> labels = place(true, dropped);
+    if (dropped > 0)
+        labels = place(false, dropped);
+    return labels;
 }
 
 void AnswerCalendar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     // Columns are weeks from Monday, the last one holding today at the right
-    // edge; cells shrink to fit a narrow window.
-    const int step = std::max(4, std::min(Cell + Gap, width() / Weeks));
+    // edge.
+    const int step = Step();
     const int size = std::max(3, step - Gap);
-    const int left = width() - Weeks * step;
-    const int todayRow = QDate::fromJulianDay(today).dayOfWeek() - 1;
-    const int firstDay = today - todayRow - (Weeks - 1) * 7;
-    int lastMonth = 0;
+    const int left = Left();
+    const int top = CellsTop();
+    const int firstDay = FirstDay();
     for (int week = 0; week < Weeks; ++week) {
         for (int row = 0; row < 7; ++row) {
             const int day = firstDay + week * 7 + row;
             if (day > today)
                 break;
-            const QRect cell(left + week * step, 14 + row * step, size, size);
-            p.fillRect(cell, ShadeFor(AnswersOn(day)));
-            if (row == 0 && step >= 10) {
-                const int month = QDate::fromJulianDay(day).month();
-                if (month != lastMonth && cell.left() + 26 <= width()) {
-                    p.drawText(cell.left(), 10, QStringLiteral("%1月").arg(month));
-                    lastMonth = month;
-                }
-            }
+            p.fillRect(QRect(left + week * step, top + row * step, size, size),
+                       ShadeFor(AnswersOn(day)));
         }
     }
+    for (const DrawnText& label : MonthLabels())
+        p.drawText(label.rect, Qt::AlignLeft | Qt::AlignVCenter, label.text);
 }
 
 DueBars::DueBars(QWidget* parent) : QWidget(parent)
@@ -104,25 +171,98 @@ QSize DueBars::sizeHint() const
     return {ForecastDays * 18, 100};
 }
 
+DueBars::Chart DueBars::Layout() const
+{
+    Chart chart;
+    if (due.empty())
+        return chart;
+    const QFontMetrics metrics = fontMetrics();
+    const int most = std::max(1, *std::max_element(due.begin(), due.end()));
+    const int column = std::max(4, width() / static_cast<int>(due.size()));
+    // Under the axis: the ticks, then a row for the day names.
+    chart.axis = height() - metrics.height() - 9;
+    const int top = metrics.height() + 1; // room for the count over the tallest bar
+    int labelsEnd = 0;
+    for (int i = 0; i < static_cast<int>(due.size()); ++i) {
+        const int x = i * column;
+        const int middle = x + column / 2;
+        const int h = std::max(0, chart.axis - top) * due[static_cast<size_t>(i)] / most;
+        chart.bars.emplace_back(x + 1, chart.axis - h, column - 2, h);
+        const bool week = i % 7 == 0;
+        chart.ticks.emplace_back(middle, chart.axis + 1, middle, chart.axis + (week ? 6 : 3));
+        if (!week)
+            continue;
+        const QString text = i == 0 ? QStringLiteral("今日") : QStringLiteral("%1日後").arg(i);
+        const int textWidth = metrics.horizontalAdvance(text);
+        // Centred under its tick, kept inside the picture, left out rather
+        // than run into the one before.
+        const int at = std::clamp(middle - textWidth / 2, 0, std::max(0, width() - textWidth));
+        if (!chart.labels.empty() && at < labelsEnd + metrics.averageCharWidth())
+            continue;
+        chart.labels.push_back({QRect(at, chart.axis + 7, textWidth, metrics.height()), text});
+        labelsEnd = at + textWidth;
+    }
+    // Each count over its bar, left out where it would cover the count before
+    // or another bar (a narrow window, counts in thousands); hovering says it.
+    for (size_t i = 0; i < due.size(); ++i) {
+        if (due[i] <= 0)
+            continue;
+        const QString count = QString::number(due[i]);
+        const int countWidth = metrics.horizontalAdvance(count);
+        const int middle = chart.bars[i].center().x();
+        const QRect r(std::clamp(middle - countWidth / 2, 0, std::max(0, width() - countWidth)),
+                      chart.bars[i].top() - metrics.height() - 1, countWidth, metrics.height());
+        const bool covers =
+            (!chart.counts.empty() && chart.counts.back().rect.right() + 2 >= r.left()) ||
+            std::any_of(chart.bars.begin(), chart.bars.end(),
+                        [&](const QRect& bar) { return bar.intersects(r); });
+        if (!covers)
+            chart.counts.push_back({r, count});
+    }
+    chart.today = QRect(0, 0, column, chart.axis + 1);
+    return chart;
+}
+
 void DueBars::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     if (due.empty())
         return;
-    const int most = std::max(1, *std::max_element(due.begin(), due.end()));
-    const int width = std::max(4, this->width() / static_cast<int>(due.size()));
-    const int base = height() - 18;
-    for (size_t i = 0; i < due.size(); ++i) {
-        const int x = static_cast<int>(i) * width;
-        const int h = (base - 14) * due[i] / most;
-        p.fillRect(QRect(x + 1, base - h, width - 2, h), QColor(0x4A, 0x7F, 0xC0));
-        if (due[i] > 0)
-            p.drawText(QRect(x, base - h - 13, width, 12), Qt::AlignCenter,
-                       QString::number(due[i]));
-        if (i % 7 == 0)
-            p.drawText(QRect(x, base + 2, width * 4, 16), Qt::AlignLeft | Qt::AlignTop,
-                       i == 0 ? QStringLiteral("今日") : QStringLiteral("%1日後").arg(i));
+    const Chart chart = Layout();
+    // Today stands out by a band behind its bar and a darker bar, told apart
+    // without colour too.
+    p.fillRect(chart.today, QColor(0xFF, 0xF0, 0xC8));
+    for (size_t i = 0; i < chart.bars.size(); ++i) {
+        const QRect& bar = chart.bars[i];
+        p.fillRect(bar, i == 0 ? QColor(0x1F, 0x4E, 0x8C) : QColor(0x4A, 0x7F, 0xC0));
     }
+    for (const DrawnText& count : chart.counts)
+        p.drawText(count.rect, Qt::AlignCenter, count.text);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawLine(0, chart.axis, width() - 1, chart.axis);
+    for (const QLine& tick : chart.ticks)
+        p.drawLine(tick);
+    for (const DrawnText& label : chart.labels)
+        p.drawText(label.rect, Qt::AlignLeft | Qt::AlignTop, label.text);
+}
+
+bool DueBars::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPoint at = static_cast<QHelpEvent*>(event)->pos();
+        const int column = std::max(4, width() / std::max(1, static_cast<int>(due.size())));
+        const int day = at.x() / column;
+        if (day >= 0 && day < static_cast<int>(due.size()))
+            QToolTip::showText(
+                static_cast<QHelpEvent*>(event)->globalPos(),
+                (day == 0 ? QStringLiteral("今日") : QStringLiteral("%1日後").arg(day)) +
+                    QStringLiteral("：%1問").arg(due[static_cast<size_t>(day)]),
+                this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 StudyRecord::StudyRecord(QWidget* parent) : QWidget(parent)

@@ -14,12 +14,15 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <cmath>
+#include <numeric>
 
 QuestionTableModel::QuestionTableModel(const Module1& state, QObject* parent)
     : QAbstractTableModel(parent), m(state)
@@ -143,6 +146,20 @@ QColor HistoryMap::ColourOf(QuestionState state)
     return QColor();
 }
 
+namespace {
+
+// Below this a cell a line would be strips of single pixels: bins instead.
+constexpr int SmallestLineCell = 4;
+// The side of a bin: wide enough to show a few shares stacked.
+constexpr int BinCell = 6;
+
+} // namespace
+
+QSize HistoryMap::sizeHint() const
+{
+    return {320, 110};
+}
+
 void HistoryMap::Refresh()
 {
     const int count = std::max(
@@ -169,14 +186,76 @@ void HistoryMap::Layout()
     while (cellSize > 1 &&
            ((count + width / cellSize - 1) / std::max(1, width / cellSize)) * cellSize > height)
         --cellSize;
+    perCell = 1;
+    if (count > 0 && cellSize < SmallestLineCell) {
+        cellSize = std::max(1, std::min({BinCell, width, height}));
+        const int cellsThere = std::max(1, width / cellSize) * std::max(1, height / cellSize);
+        perCell = (count + cellsThere - 1) / cellsThere;
+    }
     columns = std::max(1, width / cellSize);
-    const int rows = std::max(1, (count + columns - 1) / columns);
-    cells = QImage(columns, rows, QImage::Format_RGB32);
-    cells.fill(palette().color(QPalette::Window));
-    auto* bits = reinterpret_cast<QRgb*>(cells.bits());
-    for (int line = 1; line <= count; ++line) {
+    const int cellCount = (count + perCell - 1) / perCell;
+    const int rows = std::max(1, (cellCount + columns - 1) / columns);
+    picture = QImage(columns * cellSize, rows * cellSize, QImage::Format_RGB32);
+    picture.fill(palette().color(QPalette::Window));
+    QPainter painter(&picture);
+    for (int cell = 0; cell < cellCount; ++cell)
+        DrawCell(painter, cell);
+}
+
+std::array<int, 5> HistoryMap::StatesIn(int cell) const
+{
+    std::array<int, 5> n{};
+    const int count = static_cast<int>(byLine.size()) - 1;
+    const int first = cell * perCell + 1;
+    for (int line = first; line <= std::min(count, first + perCell - 1); ++line) {
         const QuestionRecord* r = RecordAt(line);
-        bits[line - 1] = ColourOf(r ? StateOf(*r) : QuestionState::Gap).rgb();
+        ++n[static_cast<size_t>(r ? StateOf(*r) : QuestionState::Gap)];
+    }
+    return n;
+}
+
+void HistoryMap::DrawCell(QPainter& painter, int cell) const
+{
+    const QRect at = CellOf(cell * perCell + 1);
+    if (perCell == 1) {
+        const QuestionRecord* r = RecordAt(cell + 1);
+        painter.fillRect(at, ColourOf(r ? StateOf(*r) : QuestionState::Gap));
+        return;
+    }
+    // A seam of the window's colour keeps neighbouring bins apart.
+    painter.fillRect(at, palette().color(QPalette::Window));
+    const QRect bar = at.adjusted(0, 0, -1, -1);
+    const std::array<int, 5> n = StatesIn(cell);
+    const int questions = std::accumulate(n.begin() + 1, n.end(), 0);
+    if (questions == 0) {
+        painter.fillRect(bar, ColourOf(QuestionState::Gap));
+        return;
+    }
+    // Right answers at the bottom, as bars fill up; every state present keeps
+    // at least a pixel, the largest gives way for it.
+    static constexpr QuestionState order[] = {QuestionState::OnlyCorrect,
+                                              QuestionState::CorrectAndWrong,
+                                              QuestionState::OnlyWrong, QuestionState::NeverTried};
+    std::array<int, 4> heights{};
+    int used = 0;
+    size_t largest = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        const int k = n[static_cast<size_t>(order[i])];
+        heights[i] =
+            k > 0 ? std::max(1, static_cast<int>(std::lround(double(bar.height()) * k / questions)))
+                  : 0;
+        used += heights[i];
+        if (heights[i] > heights[largest])
+            largest = i;
+    }
+    heights[largest] += bar.height() - used;
+    int bottom = bar.bottom() + 1;
+    for (size_t i = 0; i < 4; ++i) {
+        if (heights[i] <= 0)
+            continue;
+        painter.fillRect(QRect(bar.left(), bottom - heights[i], bar.width(), heights[i]),
+                         ColourOf(order[i]));
+        bottom -= heights[i];
     }
 }
 
@@ -184,11 +263,11 @@ void HistoryMap::RecordChanged(int index)
 {
     if (index < 1 || index >= static_cast<int>(m.QuestionTable().size()))
         return;
-    const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index)];
-    const int line = r.LineNo;
-    if (cells.isNull() || line < 1 || line >= static_cast<int>(byLine.size()))
+    const int line = m.QuestionTable()[static_cast<size_t>(index)].LineNo;
+    if (picture.isNull() || line < 1 || line >= static_cast<int>(byLine.size()))
         return;
-    cells.setPixel((line - 1) % columns, (line - 1) / columns, ColourOf(StateOf(r)).rgb());
+    QPainter painter(&picture);
+    DrawCell(painter, (line - 1) / perCell);
     update(CellOf(line));
 }
 
@@ -202,20 +281,54 @@ const QuestionRecord* HistoryMap::RecordAt(int line) const
 
 QRect HistoryMap::CellOf(int line) const
 {
-    return QRect(((line - 1) % columns) * cellSize, ((line - 1) / columns) * cellSize, cellSize,
-                 cellSize);
+    const int cell = (line - 1) / perCell;
+    return QRect((cell % columns) * cellSize, (cell / columns) * cellSize, cellSize, cellSize);
 }
 
 int HistoryMap::LineAt(const QPoint& at) const
 {
     if (at.x() < 0 || at.y() < 0 || at.x() >= columns * cellSize)
         return 0;
-    const int line = (at.y() / cellSize) * columns + at.x() / cellSize + 1;
-    return line < static_cast<int>(byLine.size()) ? line : 0;
+    const int count = static_cast<int>(byLine.size()) - 1;
+    const int first = ((at.y() / cellSize) * columns + at.x() / cellSize) * perCell + 1;
+    if (first > count)
+        return 0;
+    if (perCell == 1)
+        return first;
+    // A bin goes to what is still to learn in it.
+    int question = 0;
+    for (int line = first; line <= std::min(count, first + perCell - 1); ++line) {
+        const QuestionRecord* r = RecordAt(line);
+        const QuestionState s = r ? StateOf(*r) : QuestionState::Gap;
+        if (s == QuestionState::NeverTried || s == QuestionState::OnlyWrong)
+            return line;
+        if (s != QuestionState::Gap && question == 0)
+            question = line;
+    }
+    return question ? question : first;
 }
 
 QString HistoryMap::HoverText(int line) const
 {
+    const int count = static_cast<int>(byLine.size()) - 1;
+    if (perCell > 1 && line >= 1 && line <= count) {
+        const int cell = (line - 1) / perCell;
+        const int first = cell * perCell + 1;
+        const std::array<int, 5> n = StatesIn(cell);
+        const int questions = std::accumulate(n.begin() + 1, n.end(), 0);
+        if (questions == 0)
+            return QString();
+        auto stateCount = [&](QuestionState s) {
+            return QStringLiteral("%1：%2").arg(StateName(s)).arg(n[static_cast<size_t>(s)]);
+        };
+        return QStringLiteral("%1～%2行目（%3問）\n%4　%5\n%6　%7\nダブルクリックで%8行目へ")
+            .arg(first)
+            .arg(std::min(count, first + perCell - 1))
+            .arg(questions)
+            .arg(stateCount(QuestionState::OnlyCorrect), stateCount(QuestionState::CorrectAndWrong),
+                 stateCount(QuestionState::OnlyWrong), stateCount(QuestionState::NeverTried))
+            .arg(LineAt(CellOf(line).topLeft()));
+    }
     const QuestionRecord* r = RecordAt(line);
     // An empty line is a gap: nothing to say.
     if (!r || StateOf(*r) == QuestionState::Gap)
@@ -232,10 +345,8 @@ void HistoryMap::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (cells.isNull())
-        return;
-    // One pixel a cell, scaled up without smoothing: the whole file in one draw.
-    painter.drawImage(QRect(0, 0, cells.width() * cellSize, cells.height() * cellSize), cells);
+    if (!picture.isNull())
+        painter.drawImage(QPoint(0, 0), picture);
 }
 
 void HistoryMap::resizeEvent(QResizeEvent* event)
@@ -301,17 +412,29 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
     tabs = new QTabWidget(this);
     layout->addWidget(tabs);
 
+    // The totals beside the picture, and the picture above the table on a
+    // splitter: the table keeps most of the height, the learner can move it.
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
-    totals = new QLabel(page);
+    split = new QSplitter(Qt::Vertical, page);
+    split->setObjectName(QStringLiteral("split"));
+    split->setChildrenCollapsible(false);
+    column->addWidget(split);
+    auto* top = new QWidget(split);
+    auto* topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    auto* overview = new QHBoxLayout;
+    totals = new QLabel(top);
     totals->setObjectName(QStringLiteral("totals"));
     totals->setTextFormat(Qt::PlainText);
     totals->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    column->addWidget(totals);
-    map = new HistoryMap(m, page);
-    map->setMinimumHeight(160);
-    column->addWidget(map);
-    auto* legend = new QLabel(page);
+    totals->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    overview->addWidget(totals);
+    map = new HistoryMap(m, top);
+    map->setMinimumHeight(60);
+    overview->addWidget(map, 1);
+    topColumn->addLayout(overview, 1);
+    auto* legend = new QLabel(top);
     legend->setTextFormat(Qt::RichText);
     QString legendText;
     for (const QuestionState s : {QuestionState::NeverTried, QuestionState::OnlyWrong,
@@ -319,14 +442,17 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
         legendText += QStringLiteral("<span style=\"background:%1\">&nbsp;&nbsp;&nbsp;</span> %2　")
                           .arg(HistoryMap::ColourOf(s).name(), StateName(s));
     legend->setText(legendText);
-    column->addWidget(legend);
+    topColumn->addWidget(legend);
 
+    auto* bottom = new QWidget(split);
+    auto* bottomColumn = new QVBoxLayout(bottom);
+    bottomColumn->setContentsMargins(0, 0, 0, 0);
     auto* filters = new QHBoxLayout;
-    filterText = new QLineEdit(page);
+    filterText = new QLineEdit(bottom);
     filterText->setObjectName(QStringLiteral("filterText"));
     filterText->setPlaceholderText(QStringLiteral("日本語・英語で絞り込み"));
     filterText->setClearButtonEnabled(true);
-    filterState = new QComboBox(page);
+    filterState = new QComboBox(bottom);
     filterState->setObjectName(QStringLiteral("filterState"));
     filterState->addItem(QStringLiteral("すべて"), -1);
     for (const QuestionState s : {QuestionState::NeverTried, QuestionState::OnlyWrong,
@@ -334,28 +460,45 @@ StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
         filterState->addItem(StateName(s), static_cast<int>(s));
     filters->addWidget(filterText, 1);
     filters->addWidget(filterState);
-    column->addLayout(filters);
+    bottomColumn->addLayout(filters);
 
     model = new QuestionTableModel(m, this);
     filter = new QuestionFilter(this);
     filter->setSourceModel(model);
-    table = new QTableView(page);
+    table = new QTableView(bottom);
     table->setObjectName(QStringLiteral("questionTable"));
     table->setModel(filter);
     table->setSortingEnabled(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->hide();
+    // Rows as tall as a line of text needs, not the style's roomy default.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    // The number columns as wide as their heading (and the sort mark) needs,
+    // so a narrow window leaves its width to the sentences.
+    for (const int number : {QuestionTableModel::LineColumn, QuestionTableModel::CorrectColumn,
+                             QuestionTableModel::WrongColumn}) {
+        const QString heading = model->headerData(number, Qt::Horizontal).toString();
+        table->horizontalHeader()->resizeSection(
+            number, std::max(table->fontMetrics().horizontalAdvance(QStringLiteral("32767")),
+                             table->horizontalHeader()->fontMetrics().horizontalAdvance(heading)) +
+                        28);
+    }
     table->horizontalHeader()->setSectionResizeMode(QuestionTableModel::JapaneseColumn,
                                                     QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(QuestionTableModel::EnglishColumn,
                                                     QHeaderView::Stretch);
     // Most wrong first: the questions that keep failing lead.
     table->sortByColumn(QuestionTableModel::WrongColumn, Qt::DescendingOrder);
-    column->addWidget(table, 1);
-    message = new QLabel(page);
+    bottomColumn->addWidget(table, 1);
+    message = new QLabel(bottom);
     message->setObjectName(QStringLiteral("message"));
-    column->addWidget(message);
+    // Shown only while it says something: its row goes to the table otherwise.
+    message->hide();
+    bottomColumn->addWidget(message);
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
     tabs->addTab(page, QStringLiteral("この問題ファイル"));
 
     files = new QTableWidget(this);
@@ -398,6 +541,23 @@ void StudyStatus::Refresh()
     ShowFiles();
     if (tabs->currentWidget() == record)
         ShowRecord();
+    ShowQuestion(m.CurrentIndex);
+}
+
+void StudyStatus::ShowQuestion(int index)
+{
+    if (!m.HoldsRecord(index) || index > model->rowCount())
+        return;
+    // A row the filter hides stays hidden; the selection stays where it was.
+    const QModelIndex row = filter->mapFromSource(model->index(index - 1, 0));
+    if (!row.isValid())
+        return;
+    // A row come from afar is shown in the middle, with rows around it; one
+    // in sight stays where it is.
+    const bool inSight = table->viewport()->rect().contains(table->visualRect(row));
+    table->setCurrentIndex(row);
+    if (!inSight)
+        table->scrollTo(row, QAbstractItemView::PositionAtCenter);
 }
 
 void StudyStatus::ActivateRow(const QModelIndex& index)
@@ -431,10 +591,17 @@ void StudyStatus::keyPressEvent(QKeyEvent* event)
 void StudyStatus::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // The keys work on the table from the start.
+    // The keys work on the table from the start, on the question on display.
+    ShowQuestion(m.CurrentIndex);
     if (!table->currentIndex().isValid() && filter->rowCount() > 0)
         table->setCurrentIndex(filter->index(0, 0));
     table->setFocus();
+    // The splitter gives the table its height only after this: the row is
+    // put in the middle again once it has.
+    QTimer::singleShot(0, this, [this] {
+        if (table->currentIndex().isValid())
+            table->scrollTo(table->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
 }
 
 void StudyStatus::SetJournal(StudyJournal* studyJournal)
@@ -473,6 +640,7 @@ void StudyStatus::RecordChanged(int index)
 void StudyStatus::SetMessage(const QString& text)
 {
     message->setText(text);
+    message->setVisible(!text.isEmpty());
 }
 
 void StudyStatus::ShowTotals()

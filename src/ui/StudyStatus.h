@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QSortFilterProxyModel>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 class QComboBox;
@@ -15,6 +16,7 @@ class StudyJournal;
 class StudyRecord;
 class QLabel;
 class QLineEdit;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 class QTableWidget;
@@ -80,8 +82,11 @@ private:
     int state = -1;
 };
 
-// The whole file as a picture: one cell per line in file order, coloured by
-// its state (empty lines are gaps), filling the width.
+// The whole file as a picture: cells in file order, coloured by state (empty
+// lines are gaps), filling the width. A cell is one line while cells of a few
+// pixels fit; a longer file is drawn in bins of consecutive lines, each a bar
+// of its lines' states stacked by their shares, so it never turns into strips
+// of single pixels.
 class HistoryMap : public QWidget
 {
     Q_OBJECT
@@ -92,12 +97,19 @@ public:
     void Refresh();
     // Record index (from 1) changed its counters: only its cell is redrawn.
     void RecordChanged(int index);
-    // The line (from 1) under a point, or 0.
+    // The line (from 1) under a point, or 0. In a bin, the line a double-click
+    // goes to: its first question not yet answered right, else its first
+    // question.
     int LineAt(const QPoint& at) const;
-    // Where line's cell is drawn.
+    // Where the cell holding line is drawn.
     QRect CellOf(int line) const;
-    // What hovering over line's cell says.
+    // What hovering over line's cell says; for a bin, its lines' states.
     QString HoverText(int line) const;
+    // How many lines a cell stands for: 1, or the size of a bin.
+    int LinesPerCell() const { return perCell; }
+    // The side of a cell in pixels.
+    int CellSize() const { return cellSize; }
+    QSize sizeHint() const override;
     static QColor ColourOf(QuestionState state);
 
 signals:
@@ -111,13 +123,18 @@ protected:
 
 private:
     void Layout();
+    // Draws cell (from 0) into the picture.
+    void DrawCell(QPainter& painter, int cell) const;
+    // How many of each state the lines of cell (from 0) hold, by QuestionState.
+    std::array<int, 5> StatesIn(int cell) const;
     const QuestionRecord* RecordAt(int line) const;
 
     const Module1& m;
     std::vector<int> byLine; // record index of each line, from 1
-    QImage cells;            // one pixel a cell
+    QImage picture;          // the cells as drawn
     int cellSize = 1;
     int columns = 1;
+    int perCell = 1;
 };
 
 // 学習状況: the loaded file's totals, picture and table, and the other files
@@ -133,6 +150,9 @@ public:
     void Refresh();
     // One record's counters changed.
     void RecordChanged(int index);
+    // The question at index (from 1) of the table is on display: its row is
+    // selected and scrolled into view.
+    void ShowQuestion(int index);
     // A line shown in the status window's message row.
     void SetMessage(const QString& text);
     // Where the 記録 tab reads the log and the review schedule from; none
@@ -142,6 +162,7 @@ public:
     void ScheduleChanged(const ReviewSchedule* schedule);
 
     QTabWidget* tabs = nullptr;
+    QSplitter* split = nullptr;
     QLabel* totals = nullptr;
     HistoryMap* map = nullptr;
     QLineEdit* filterText = nullptr;

@@ -550,6 +550,9 @@ void frmMain::StudyStatus_Click()
                 view->FocusForNextKey();
             });
         });
+        // Its table follows the question on display.
+        connect(session, &StudySession::questionShown, statusWindow.data(),
+                &StudyStatus::ShowQuestion);
         // Its place is kept in the settings store when it is closed.
         statusWindow->installEventFilter(this);
         const QRect kept = store.value(StatusPlaceKey).toRect();
