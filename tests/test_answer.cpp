@@ -47,10 +47,11 @@ struct Typing
     QString typed;
 };
 
-void TypeKeys(const QStringList& words, const QString& keys, Typing& out)
+void TypeKeys(const QStringList& words, const QString& keys, Typing& out,
+              const QStringList& sentence = {})
 {
     WordPicker picker;
-    picker.SetWords(words);
+    picker.SetWords(words, sentence);
     for (const QChar key : keys) {
         const WordPicker::Result r = key == QLatin1Char(' ')    ? picker.Space()
                                      : key == QLatin1Char('\b') ? picker.Backspace()
@@ -374,6 +375,39 @@ private slots:
             return;
         QCOMPARE(t.order, order);
         QCOMPARE(t.typed, typed);
+    }
+
+    // Initials that several words share, then a letter none of them goes on
+    // with: the one the sentence has first is taken, so initials typed in
+    // the sentence's order build it whatever the buttons' order.
+    void sharedInitials_data()
+    {
+        QTest::addColumn<QStringList>("sentence");
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("me, minute") << QStringList{"", "Excuse", " me", " a", " minute."} << "emam";
+        QTest::newRow("It, is") << QStringList{"", "It", " is", " raining", " outside."} << "iiro";
+        QTest::newRow("usually, up")
+            << QStringList{"", "I", " usually", " get", " up", " at", " seven."} << "iuguas";
+        QTest::newRow("is, it") << QStringList{"", "What", " time", " is", " it", " now?"}
+                                << "wtiin";
+    }
+    void sharedInitials()
+    {
+        QFETCH(QStringList, sentence);
+        QFETCH(QString, keys);
+        // Every order of the buttons: reversed, rotated and as written.
+        QStringList reversed = sentence.mid(1);
+        std::reverse(reversed.begin(), reversed.end());
+        QStringList rotated = sentence.mid(2) + sentence.mid(1, 1);
+        for (const QStringList& buttons :
+             {sentence, QStringList{""} + reversed, QStringList{""} + rotated}) {
+            Typing t;
+            TypeKeys(buttons, keys, t, sentence);
+            QString answer;
+            for (const int i : t.order)
+                answer += buttons[i];
+            QCOMPARE(answer, sentence.join(""));
+        }
     }
 
     // Two-letter names over a long sentence: every word's letters go on with

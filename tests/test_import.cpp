@@ -527,6 +527,24 @@ private slots:
         for (int i = 1; i <= 33000; ++i)
             big += "Sentence " + QByteArray::number(i) + ".\t文。\n";
         {
+            // The first file refused (its split declined): nothing is set up,
+            // and the next file opened is the one english.ini names.
+            Program p;
+            frmMain& w = p.start();
+            WriteBytes(p.path("big.txt"), big);
+            const QString q = p.writeQuestions("q.txt", {"We won.\t勝った。"});
+            p.dialogs.files = {p.path("big.txt"), q};
+            p.dialogs.splits = {false};
+            w.mnuFileOpen_Click();
+            QCOMPARE(w.Ui().LabelCHK->text(), QString("問題ファイルは32766行までです。"));
+            QVERIFY(!QFileInfo::exists(p.ini()));
+            w.mnuFileOpen_Click();
+            QStringList lines;
+            int count = 0;
+            QCOMPARE(ReadTextFile(p.ini(), lines, count), ReadStatus::Ok);
+            QCOMPARE(lines.value(6), q);
+        }
+        {
             Program p;
             frmMain& w = p.start();
             WriteBytes(p.path("pairs.tsv"), big);

@@ -219,6 +219,10 @@ private slots:
         QCOMPARE(CountsInMemory(p->m()).mid(0, 2), (QStringList{"0/1", "0/0"}));
         QCOMPARE(LogRows(p->logPath()).mid(1), (QStringList{"right 2 1/0", "undo 2 0/0"}));
         QVERIFY(!w.Journal()->Schedule()->Find(p->m().Current().Text));
+        // The question is there to answer again, its buttons back.
+        QVERIFY(w.View().WordButtonCount() > 1);
+        QVERIFY(!w.View().Words().Used(1));
+        QVERIFY(!w.Ui().Label3->isVisible());
 
         // Once the verdict is taken back, the showing can be given up.
         w.BGiveup_Click();
@@ -311,7 +315,9 @@ private slots:
               Messages::StudyLogDamaged, QString("SQLiteがないため学習記録は残りません。"),
               QString("学習記録を開けないため、記録しません。"),
               QString("学習記録が新しい版のため、記録しません。"), Messages::StudyLogForeign,
-              QString("study.sqliteが別のソフトのため記録しません。"), Messages::NotText}) {
+              QString("study.sqliteが別のソフトのため記録しません。"), Messages::NotText,
+              QString("ディスクが満杯のため、回答を保留中です。"),
+              QString("学習記録に書けないため、回答を保留中です。"), Messages::StudyLogWritten}) {
             w.View().Say(text);
             QVERIFY2(w.Ui().LabelCHK->fontMetrics().horizontalAdvance(text) <=
                          w.Ui().LabelCHK->contentsRect().width(),
@@ -433,7 +439,7 @@ private slots:
         p->settle();
         const QString said = w.Ui().LabelCHK->text();
         QProcess::execute("chattr", {"-i", wal});
-        QCOMPARE(said, QString("学習記録が書き込めないため、回答を記録していません。"));
+        QCOMPARE(said, QString("学習記録に書けないため、回答を保留中です。"));
         QCOMPARE(QProcess::execute("chattr", {"+i", wal}), 0);
         w.Ui().LabelCHK->clear();
         w.BNext_Click();

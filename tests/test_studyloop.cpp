@@ -258,6 +258,15 @@ private slots:
         QCOMPARE(w.Ui().LabelCHK->palette().color(QPalette::WindowText), own);
         QCOMPARE(w.Ui().BNotYet->text(), QString("まだ (1)"));
         QCOMPARE(w.Ui().BRemembered->text(), QString("覚えた (2)"));
+
+        // Revealed, the grade buttons lie over the word area and take clicks.
+        frmMain& cards = open({"We won.\t勝った。"}, 1);
+        cards.BStart_Click();
+        cards.View().CheckKey();
+        for (QPushButton* grade : {cards.Ui().BNotYet, cards.Ui().BRemembered}) {
+            QVERIFY(grade->isVisible());
+            QCOMPARE(cards.centralWidget()->childAt(grade->geometry().center()), grade);
+        }
     }
 
     void giveUpTwice()

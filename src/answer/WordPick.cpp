@@ -47,14 +47,26 @@ bool IsPunctuation(QChar c)
 
 } // namespace
 
-void WordPicker::SetWords(const QStringList& words)
+void WordPicker::SetWords(const QStringList& words, const QStringList& sentence)
 {
     folded = QStringList{QString()};
     opensSentence.assign(1, false);
+    place.assign(1, 0);
+    std::vector<bool> placed(static_cast<size_t>(sentence.size()), false);
     for (qsizetype i = 1; i < words.size(); ++i) {
         const QString bare = WithoutLeadingBlanks(words[i]);
         folded << Fold(bare);
         opensSentence.push_back(bare.size() == words[i].size());
+        // A word that stands twice takes its places in turn.
+        int at = static_cast<int>(i);
+        for (qsizetype k = 1; k < sentence.size(); ++k) {
+            if (!placed[static_cast<size_t>(k)] && sentence[k] == words[i]) {
+                placed[static_cast<size_t>(k)] = true;
+                at = static_cast<int>(k);
+                break;
+            }
+        }
+        place.push_back(at);
     }
     inAnswer.assign(static_cast<size_t>(folded.size()), false);
     order.clear();
@@ -183,6 +195,11 @@ bool WordPicker::HeldGoToCurrent(bool bySpace) const
     // first of the next word's name.
     if (bySpace && FitOf(current, Fold(typed)) == Fit::Whole)
         return true;
+    // Held letters that begin several words go to the next word when a
+    // letter follows (initials: the sentence's first of them is taken); Space
+    // leaves them with the current word.
+    if (!bySpace && !Unused(Fold(Held())).empty())
+        return false;
     return !ReadAlike(Unused(Fold(Held()))) && WholeCandidate() == 0;
 }
 
@@ -198,13 +215,15 @@ bool WordPicker::Fresh(QChar letter, Result& r)
         return true;
     }
     // No candidate goes on with the letter: one that the letters before it
-    // make whole is chosen, or else the first of the words they begin, in
-    // the buttons' order, and the letter begins the next word. So a letter
+    // make whole is chosen, or else the one of the words they begin that the
+    // sentence has first, and the letter begins the next word. So a letter
     // is never lost when two words share their first letters.
     int chosen = WholeCandidate();
     if (chosen == 0 && !typed.isEmpty()) {
-        const std::vector<int> begun = Unused(Fold(typed));
-        chosen = begun.empty() ? 0 : begun.front();
+        for (const int i : Unused(Fold(typed))) {
+            if (chosen == 0 || place[static_cast<size_t>(i)] < place[static_cast<size_t>(chosen)])
+                chosen = i;
+        }
     }
     if (chosen == 0)
         return false;

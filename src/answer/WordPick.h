@@ -21,14 +21,15 @@
 // - While letters could still name several words, one that equals them whole
 //   is chosen by Space, or by a letter that none of them goes on with (that
 //   letter then starts the next word). Without such a word, Space leaves them
-//   typed, and a letter that none of them goes on with chooses the first of
-//   them in the buttons' order and starts the next word: no letter is lost.
+//   typed, and a letter that none of them goes on with chooses the one of
+//   them the sentence has first (initials typed in order come out right) and
+//   starts the next word: no letter is lost.
 // - Letters that could both go on with the current word and begin an unused
 //   word are held until a later key tells which: a letter that only one of the
 //   two goes on with settles them that way. A letter that neither goes on
-//   with gives them to the word they name alone or equal whole, if there is
-//   one, and else to the current word; Space does the same, but leaves them
-//   with the current word when they make it whole. Letters given to the next
+//   with gives them to the next word (typed initials); Space gives them to
+//   the word they name alone or equal whole, if there is one, and else to
+//   the current word, which keeps them when they make it whole. Letters given to the next
 //   word count as typed after moving on. When they name the last unused word
 //   (or words that read the same) it is chosen at once: nothing else can come
 //   next, so the answer is the same.
@@ -51,8 +52,10 @@ public:
         std::vector<int> candidates; // the unused words the letters typed may name: underline these
     };
 
-    // words[i] for i from 1 is button i's word; none is used.
-    void SetWords(const QStringList& words);
+    // words[i] for i from 1 is button i's word; none is used. sentence, when
+    // given, is the same words in the sentence's order: where typed initials
+    // leave several words possible, the one the sentence has first is taken.
+    void SetWords(const QStringList& words, const QStringList& sentence = {});
     // The caller's news that a word went into the answer or came out of it, as
     // by a click. A change the picker made itself is already known and changes
     // nothing; any other forgets the letters typed.
@@ -96,6 +99,7 @@ private:
     QStringList folded{QString()}; // each word without its leading blanks, folded
     std::vector<bool> inAnswer{false};
     std::vector<bool> opensSentence{false}; // the word has no blank before it
+    std::vector<int> place{0};              // the word's place in the sentence
     std::vector<int> order;                 // the words in the answer, in the order chosen
     int current = 0;                        // the word the letters typed belong to, or 0
     QString typed;

@@ -61,10 +61,8 @@ QString WhyNotWritten(const QSqlError& error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xFF;
     if (code == 13) // SQLITE_FULL
-        return QStringLiteral("ディスクがいっぱいのため、回答を学習記録に書けません。");
-    if (code == 8 || code == 3 || code == 23) // READONLY, PERM, AUTH
-        return QStringLiteral("学習記録が書き込めないため、回答を記録していません。");
-    return QStringLiteral("学習記録に書けないため、回答を記録していません。");
+        return QStringLiteral("ディスクが満杯のため、回答を保留中です。");
+    return QStringLiteral("学習記録に書けないため、回答を保留中です。");
 }
 
 } // namespace

@@ -86,6 +86,14 @@ bool frmMain::ApplyOptions(const AppSettings& wanted, bool save)
             prepared.reset();
         }
     }
+    // The first file of a run without english.ini refused: nothing is set up
+    // yet, so nothing is written that would name no file.
+    if (IsRefusal(refused) && m.Ini.Missing()) {
+        m.Settings = before;
+        view->Say(parts && parts->isEmpty() ? Messages::SplitNotWritten
+                                            : Messages::RefusalMessage(refused));
+        return false;
+    }
     if (save && !WriteSettingsOrSay()) {
         // Not saved, so not applied either: the settings stay those of the
         // loaded file.

@@ -563,6 +563,11 @@ void StudyView::ShowGrades(bool shown)
 {
     ui.BNotYet->setVisible(shown);
     ui.BRemembered->setVisible(shown);
+    // Over the word area, which lies under them and would take their clicks.
+    if (shown) {
+        ui.BNotYet->raise();
+        ui.BRemembered->raise();
+    }
     // Return goes on without a grade, so the focus shows 次, where it leads;
     // the grades have their keys.
     if (shown)
@@ -585,6 +590,12 @@ void StudyView::Undo()
     // Buttons still as they were judged go back to before the last word, and
     // the answer with them; after クリア they stay as they are.
     const bool asJudged = WordButtonCount() > 1 && panel->AllUsed();
+    // A give-up took the buttons away: the question is shown afresh.
+    if (const auto rules = Rules(); rules && rules->wordButtons && WordButtonCount() <= 1) {
+        HideGiveUpAnswer();
+        ShowRecord();
+        return;
+    }
     HideGiveUpAnswer();
     ui.LabelCHK->clear();
     answered = false;
@@ -615,10 +626,11 @@ void StudyView::BuildWordButtons(QStringView text)
     if (!hasTab)
         return;
     words.prepend(QString());
+    const QStringList sentence = words;
     ShuffleWords(words);
     if (WordButtonCount() > 1)
         return;
-    panel->Build(words);
+    panel->Build(words, sentence);
     RaiseCommentLine();
 }
 

@@ -123,11 +123,11 @@ void WordButtonPanel::PlaceLongSentence()
     }
 }
 
-void WordButtonPanel::Build(const QStringList& words)
+void WordButtonPanel::Build(const QStringList& words, const QStringList& sentence)
 {
     const int n = static_cast<int>(words.size() - 1);
     buttons.resize(1);
-    picker.SetWords(words);
+    picker.SetWords(words, sentence);
     typing = false;
     finishingWord = false;
     emit TypedChanged(QString());

@@ -31,7 +31,8 @@ public:
                     QWidget* client);
 
     // One button for each of words[1..], in that order.
-    void Build(const QStringList& words);
+    // sentence: the same words in the sentence's order, for typed initials.
+    void Build(const QStringList& words, const QStringList& sentence = {});
     void Remove();
     // Lays the buttons out again at the window's scale, keeping their state.
     void Rezoom();
