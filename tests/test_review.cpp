@@ -403,8 +403,9 @@ private slots:
             add("/a.txt", 2, 9, LogKind::Save, 0);   // marks are no answers
             add("/a.txt", 2, 9, LogKind::GiveUp, 3); // nor is a give-up
             add("/a.txt", 4, 9, LogKind::Right, 1);
+            add("/a.txt", 5, 9, LogKind::Right, 1);
             add("/a.txt", 5, 9, LogKind::Right, 2);
-            add("/a.txt", 5, 10, LogKind::Undo, 2);
+            add("/a.txt", 5, 10, LogKind::Undo, 2); // takes its answer back
             log.Flush();
             std::vector<std::pair<int, int>> days;
             bool done = false;

@@ -290,9 +290,11 @@ public:
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(
-            QStringLiteral("SELECT (at + ?) / 86400000 + 2440588 AS day, COUNT(*) FROM events "
-                           "WHERE at >= ? AND kind IN ('right', 'wrong', 'remembered', 'notyet') "
-                           "GROUP BY day ORDER BY day"));
+            // An answer taken back by 元に戻す is no answer.
+            QStringLiteral("SELECT (at + ?) / 86400000 + 2440588 AS day, "
+                           "SUM(CASE kind WHEN 'undo' THEN -1 ELSE 1 END) FROM events "
+                           "WHERE at >= ? AND kind IN ('right', 'wrong', 'remembered', 'notyet', "
+                           "'undo') GROUP BY day ORDER BY day"));
         q.addBindValue(offset);
         q.addBindValue((qint64(fromDay) - 2440588) * 86400000 - offset);
         if (!q.exec())
