@@ -588,6 +588,11 @@ private slots:
         Answer(again, false);
         QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/1", "0/0", "0/0"}));
         QVERIFY(QFileInfo::exists(p->logPath() + "/keep"));
+        // Once the way is clear (as when a full disk has room again), the log
+        // opens and the answers kept meanwhile are written.
+        QVERIFY(QDir(p->logPath()).removeRecursively());
+        QTRY_VERIFY_WITH_TIMEOUT(LogRows(p->logPath()).contains("wrong 1 1/1"), 10000);
+        QCOMPARE(again.Ui().LabelCHK->text(), QString("保留していた回答を学習記録に書きました。"));
     }
 
     // An edited file keeps exactly the counters of the lines that did not

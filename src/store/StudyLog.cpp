@@ -130,7 +130,7 @@ public:
         }
         if (!Connect()) {
             Close();
-            emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+            NotOpened();
             return;
         }
         if (const Health health = Healthy(); health != Health::Ours) {
@@ -158,9 +158,29 @@ public:
             return;
         case Prepared::Failed:
             Close();
-            emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+            NotOpened();
             return;
         }
+    }
+
+    // The log could not be opened for a reason that may pass (a full disk, a
+    // folder not writable yet): said once, and tried again with the rows kept.
+    void NotOpened()
+    {
+        tried = false;
+        retriable = true;
+        if (!std::exchange(saidNotOpened, true))
+            emit owner.unavailable(QStringLiteral("学習記録を開けないため、記録しません。"));
+    }
+
+    void RetryLater()
+    {
+        if (std::exchange(retrying, true))
+            return;
+        QTimer::singleShot(RetryMs, this, [this] {
+            retrying = false;
+            Drain();
+        });
     }
 
     // Writes every row queued so far, in one transaction. Rows that cannot be
@@ -170,8 +190,18 @@ public:
     {
         Open();
         std::vector<LogEvent> rows = owner.TakePending();
-        if (!open || rows.empty())
+        if (rows.empty())
             return;
+        if (!open) {
+            // Kept for when the log opens; a log that is off for good
+            // (another version's, no SQLite) takes nothing.
+            if (retriable) {
+                owner.PutBack(std::move(rows));
+                failing = true;
+                RetryLater();
+            }
+            return;
+        }
         QSqlDatabase d = db();
         QSqlError error;
         bool begun = false;
@@ -222,12 +252,7 @@ public:
         owner.PutBack(std::move(rows));
         if (!std::exchange(failing, true))
             emit owner.writing(WhyNotWritten(error));
-        if (!std::exchange(retrying, true)) {
-            QTimer::singleShot(RetryMs, this, [this] {
-                retrying = false;
-                Drain();
-            });
-        }
+        RetryLater();
     }
 
     void Recall(const QString& file, int lines, qint64 total)
@@ -541,12 +566,14 @@ private:
     StudyLog& owner;
     QString path;
     QString name = QUuid::createUuid().toString();
-    QString aside;                  // where a damaged log was moved
-    bool asideForeign = false;      // and it was another program's file
-    bool open = false;              // ready for rows
-    bool tried = false;             // Open ran
-    bool failing = false;           // the last rows could not be written
-    bool retrying = false;          // a new try is due
+    QString aside;             // where a damaged log was moved
+    bool asideForeign = false; // and it was another program's file
+    bool open = false;         // ready for rows
+    bool tried = false;        // Open ran
+    bool failing = false;      // the last rows could not be written
+    bool retrying = false;     // a new try is due
+    bool retriable = false;    // not opened, for a reason that may pass
+    bool saidNotOpened = false;
     QHash<QString, qint64> fileIds; // the files' ids, as looked up or made
 };
 
