@@ -10,8 +10,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
     const LoadOutcome outcome = TakeQuestionFile(m, std::move(prepared));
     if (outcome == LoadOutcome::Loaded) {
         EndReview();
-        last.reset();
-        graded.reset();
+        ForgetShowing();
         emit tableReset();
         emit loaded();
     }
@@ -24,8 +23,7 @@ void StudySession::Drop()
     // Without a table the old counters are never saved under another name,
     // and there is nothing to move over.
     m.Questions = QuestionFile::Gone();
-    last.reset();
-    graded.reset();
+    ForgetShowing();
     m.HistoryMovedFrom.clear();
     m.StaleHistory = {};
     m.Unsaved = false;
@@ -35,10 +33,15 @@ void StudySession::Drop()
     emit tableReset();
 }
 
-void StudySession::Shown(MoveResult result)
+void StudySession::ForgetShowing()
 {
     last.reset();
     graded.reset();
+}
+
+void StudySession::Shown(MoveResult result)
+{
+    ForgetShowing();
     if (result == MoveResult::Found)
         emit questionShown(m.CurrentIndex);
 }
@@ -58,8 +61,7 @@ MoveResult StudySession::Next(std::optional<int> limit)
             // Past the review's last question, as past the file's last line:
             // nothing is left on display to judge or grade again.
             EndReview();
-            last.reset();
-            graded.reset();
+            ForgetShowing();
             m.CurrentIndex = m.QuestionLineCount() + 1;
             return MoveResult::ReviewDone;
         }
@@ -98,8 +100,7 @@ bool StudySession::GoToLine(int line)
         if (!IsEligible(r, m.Settings.DisplayMode))
             return false;
         m.CurrentIndex = i;
-        last.reset();
-        graded.reset();
+        ForgetShowing();
         emit questionShown(i);
         return true;
     }
@@ -188,8 +189,7 @@ void StudySession::Mix()
     ShuffleQuestions(m.QuestionLineCount(), m.QuestionTable());
     m.CurrentIndex = 1;
     m.CurrentNumber = 1;
-    last.reset();
-    graded.reset();
+    ForgetShowing();
     emit tableReset();
     emit logged(LogKind::Mix, 0);
 }

@@ -107,6 +107,8 @@ signals:
 
 private:
     void Shown(MoveResult result);
+    // Another question, or the same anew: no verdict to take back, no grade given.
+    void ForgetShowing();
     // Raises the record on display's counter for a verdict, and says so.
     bool Count(bool correct, LogKind kind);
 

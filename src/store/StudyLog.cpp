@@ -56,7 +56,8 @@ const std::pair<const char*, const char*> Shapes[] = {
 // How long rows that could not be written wait before the next try.
 constexpr int RetryMs = 2000;
 
-// What the window says while rows cannot be written, by SQLite's reason.
+// What the window says while rows cannot be written, by SQLite's reason (none
+// when a file of the log was found unwritable before SQLite was asked).
 QString WhyNotWritten(const QSqlError& error)
 {
     const int code = error.nativeErrorCode().toInt() & 0xFF;
@@ -202,13 +203,14 @@ public:
             }
             return;
         }
+        if (!Writable()) {
+            Hold(std::move(rows), QSqlError());
+            return;
+        }
         QSqlDatabase d = db();
         QSqlError error;
         bool begun = false;
-        if (!Writable())
-            error =
-                QSqlError(QString(), QString(), QSqlError::ConnectionError, QStringLiteral("8"));
-        else if (!(begun = d.transaction()))
+        if (!(begun = d.transaction()))
             error = d.lastError();
         QSqlQuery q(d);
         if (!error.isValid() &&
@@ -249,6 +251,12 @@ public:
             d.rollback();
         // A file's id made in a transaction that did not land is no id.
         fileIds.clear();
+        Hold(std::move(rows), error);
+    }
+
+    // Rows not written, kept to be tried again; said when the trouble begins.
+    void Hold(std::vector<LogEvent> rows, const QSqlError& error)
+    {
         owner.PutBack(std::move(rows));
         if (!std::exchange(failing, true))
             emit owner.writing(WhyNotWritten(error));

@@ -42,7 +42,7 @@ public:
 QString ChooseFile(QWidget* parent, const QString& title, const QString& start,
                    const QString& filter, QFileDialog::AcceptMode mode)
 {
-    static NameOnlyIcons icons;
+    NameOnlyIcons icons; // outlives the dialog, which only borrows it
     QFileDialog dialog(parent, title, start, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setIconProvider(&icons);

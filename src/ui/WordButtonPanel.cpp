@@ -129,7 +129,7 @@ void WordButtonPanel::Build(const QStringList& words, const QStringList& sentenc
     buttons.resize(1);
     picker.SetWords(words, sentence);
     typing = false;
-    finishingWord = false;
+    finishing.reset();
     emit TypedChanged(QString());
     built = true;
     for (int index = 1; index <= n; ++index) {
@@ -299,7 +299,6 @@ void WordButtonPanel::PickKey(const WordPicker::Result& result)
     if (!result.choose.empty() && Holds(result.choose.back()) && AllUsed()) {
         finishing =
             FoldedLetters(WordOf(result.choose.back())).mid(FoldedLetters(picker.Typed()).size());
-        finishingWord = true;
     }
     if (result.takeBack > 0)
         emit Picked(result.takeBack);
@@ -309,17 +308,17 @@ void WordButtonPanel::PickKey(const WordPicker::Result& result)
 
 bool WordButtonPanel::Key(const QKeyEvent& key)
 {
-    if (std::exchange(finishingWord, false)) {
+    if (const std::optional<QString> rest = std::exchange(finishing, std::nullopt)) {
         const QString text = key.text();
         const QChar c = text.size() == 1 ? text[0] : QChar();
-        if (!finishing.isEmpty() && c.toCaseFolded() == finishing[0]) {
-            finishing.remove(0, 1);
-            finishingWord = true;
+        if (!rest->isEmpty() && c.toCaseFolded() == rest->front()) {
+            finishing = rest->mid(1);
             return true;
         }
         // The blank or the mark that ends the word is its last key.
         if (key.key() == Qt::Key_Space || c.isPunct()) {
-            finishingWord = c.isPunct();
+            if (c.isPunct())
+                finishing = QString();
             return true;
         }
     }

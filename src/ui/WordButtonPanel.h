@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QKeyEvent;
@@ -79,8 +80,7 @@ private:
     WordPicker picker;
     bool typing = false; // letters were typed for this sentence
     // The answer was completed by typing: keys that go on with its last word
-    // (finishing: the letters still to come) and the blank after it are its.
-    bool finishingWord = false;
-    QString finishing;
+    // (its letters still to come) and the blank after it are its.
+    std::optional<QString> finishing;
     QPointer<QScrollArea> wordArea; // only for a sentence too long for the area
 };
