@@ -20,22 +20,13 @@ printf 'Hello.\tこんにちは。\r\n' >"$work/hello.txt"
 
 # Xvfb picks a free display itself and names it once it is ready, so a
 # display left taken or a slow start on a busy machine is no failure.
-# A server that names a display but never answers on it is replaced.
-answering=false
-for _ in 1 2 3; do
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || continue
-    export DISPLAY=:$(head -n 1 "$work/display")
-    for _ in $(seq 100); do
-        xdotool getmouselocation >/dev/null 2>&1 && answering=true && break
-        sleep 0.1
-    done
-    $answering && break
-    kill %% 2>/dev/null || true
-done
-$answering || { echo "Xvfb did not answer"; cat "$work/xvfb.log"; exit 1; }
+# -noreset: the server does not start over when xdotool, its first and
+# last client, disconnects; a program connecting during such a reset fails.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$work/display")
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 unset QT_QPA_PLATFORM
 
 # The guide and both manual pages are where a reader looks for them.

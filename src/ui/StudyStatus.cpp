@@ -553,8 +553,10 @@ void StudyStatus::ShowQuestion(int index)
     if (!row.isValid())
         return;
     // A row come from afar is shown in the middle, with rows around it; one
-    // in sight stays where it is.
-    const bool inSight = table->viewport()->rect().contains(table->visualRect(row));
+    // in sight with two rows either side stays where it is.
+    const QRect at = table->visualRect(row);
+    const int around = 2 * at.height();
+    const bool inSight = table->viewport()->rect().contains(at.adjusted(0, -around, 0, around));
     table->setCurrentIndex(row);
     if (!inSight)
         table->scrollTo(row, QAbstractItemView::PositionAtCenter);
