@@ -183,6 +183,9 @@ BuiltControls BuildMainControls(QMainWindow& window, MainControls& ui)
     // tall line box loses its empty top and bottom rather than the glyphs.
     label(ui.LabelCHK, "LabelCHK", QString(), QRect(960, 2400, 8295, 375), 18,
           Qt::AlignLeft | Qt::AlignVCenter, windowFace, QColor(0xC0, 0x40, 0x00));
+    // Its face is the window's own: unpainted, the word buttons' first row,
+    // which reaches under its bottom edge, shows whole beneath the text.
+    ui.LabelCHK->setAutoFillBackground(false);
 
     auto* words0 = new QPushButton(QStringLiteral("単語"), client);
     words0->setObjectName(QStringLiteral("Words_0"));
