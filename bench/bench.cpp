@@ -1,8 +1,10 @@
 // Measures the program against the machine's own floor: loading, saving, the
 // scans, the word buttons and start-up, each beside the plainest way to do the
 // same work. Prints one table; judges nothing.
+#include "answer/WordSplit.h"
 #include "quiz/Clock.h"
 #include "quiz/Fsrs.h"
+#include "quiz/HistoryRecovery.h"
 #include "quiz/Module1.h"
 #include "quiz/ReviewSchedule.h"
 #include "quiz/Selection.h"
@@ -14,9 +16,12 @@
 #include "store/Settings.h"
 #include "store/StudyLog.h"
 #include "store/TextFile.h"
-#include "ui/DialogSeam.h"
+#include "ui/HistoryMap.h"
 #include "ui/ImportDialog.h"
 #include "ui/MainLayout.h"
+#include "ui/QtDialogs.h"
+#include "ui/QuestionFilter.h"
+#include "ui/QuestionTableModel.h"
 #include "ui/StudyStatus.h"
 #include "ui/StudyView.h"
 #include "ui/WordButtonPanel.h"
@@ -500,10 +505,12 @@ int main(int argc, char* argv[])
             for (int i = 1; i <= 40; ++i)
                 sentence += (i > 1 ? QStringLiteral(" word%1") : QStringLiteral("word%1")).arg(i);
             sentence += QStringLiteral("\t四十語の文");
+            QStringList list = SplitWords(sentence);
+            list.prepend(QString());
             const double words = Time([&] {
-                w.View().BuildWordButtons(sentence);
+                w.View().Words().Build(list, list);
                 QCoreApplication::processEvents();
-                w.View().RemoveWordButtons();
+                w.View().Words().Remove();
             });
             QWidget plain;
             plain.resize(640, 533);

@@ -5,7 +5,10 @@
 #include "TestSupport.h"
 #include "store/TextFile.h"
 #include "ui/EndSignals.h"
+#include "ui/HistoryMap.h"
 #include "ui/Options.h"
+#include "ui/QuestionFilter.h"
+#include "ui/QuestionTableModel.h"
 #include "ui/StudyStatus.h"
 #include "ui/frmMain.h"
 

@@ -4,6 +4,9 @@
 #include "TestSupport.h"
 #include "store/Folders.h"
 #include "ui/GuideWindow.h"
+#include "ui/HistoryMap.h"
+#include "ui/QuestionFilter.h"
+#include "ui/QuestionTableModel.h"
 #include "ui/StudyStatus.h"
 
 #include <QFile>

@@ -3,6 +3,8 @@
 // damaged log is moved aside; an edited file keeps the history of its
 // unchanged lines; random runs, saves, drops and kills against a model.
 #include "TestSupport.h"
+#include "quiz/HistoryRecovery.h"
+#include "quiz/ReviewSchedule.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 #include "store/History.h"
@@ -209,7 +211,7 @@ private slots:
         w.BGiveup_Click();
         p->settle();
         QCOMPARE(LogRows(p->logPath()), QStringList{"wrong 1 0/1"});
-        QCOMPARE(w.Journal()->Schedule()->Find(p->m().Current().Text)->reviews, 1);
+        QCOMPARE(w.Schedule()->Find(p->m().Current().Text)->reviews, 1);
 
         w.BNext_Click();
         Answer(w, true);
@@ -218,7 +220,7 @@ private slots:
         p->settle();
         QCOMPARE(CountsInMemory(p->m()).mid(0, 2), (QStringList{"0/1", "0/0"}));
         QCOMPARE(LogRows(p->logPath()).mid(1), (QStringList{"right 2 1/0", "undo 2 0/0"}));
-        QVERIFY(!w.Journal()->Schedule()->Find(p->m().Current().Text));
+        QVERIFY(!w.Schedule()->Find(p->m().Current().Text));
         // The question is there to answer again, its buttons back.
         QVERIFY(w.View().WordButtonCount() > 1);
         QVERIFY(!w.View().Words().Used(1));
@@ -228,7 +230,7 @@ private slots:
         w.BGiveup_Click();
         p->settle();
         QCOMPARE(LogRows(p->logPath()).last(), QString("giveup 2 0/0"));
-        QCOMPARE(w.Journal()->Schedule()->Find(p->m().Current().Text)->reviews, 1);
+        QCOMPARE(w.Schedule()->Find(p->m().Current().Text)->reviews, 1);
     }
 
     // Answers given in a run that ended without saving come back at the next

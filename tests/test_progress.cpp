@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 #include "quiz/Progress.h"
 #include "store/History.h"
+#include "ui/HistoryMap.h"
+#include "ui/QuestionFilter.h"
+#include "ui/QuestionTableModel.h"
 #include "ui/StudyStatus.h"
 
 #include <QComboBox>

@@ -8,6 +8,9 @@
 #include "quiz/ReviewSchedule.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
+#include "ui/HistoryMap.h"
+#include "ui/QuestionFilter.h"
+#include "ui/QuestionTableModel.h"
 #include "ui/StudyRecord.h"
 #include "ui/StudyStatus.h"
 
@@ -76,11 +79,11 @@ class TestReview : public QObject
     {
         frmMain& w = p->start();
         // The schedule is read on the log's thread; the test waits for it.
-        for (int i = 0; i < 500 && !w.Journal()->Schedule(); ++i) {
+        for (int i = 0; i < 500 && !w.Schedule(); ++i) {
             p->settle();
             QTest::qWait(5);
         }
-        if (!w.Journal()->Schedule())
+        if (!w.Schedule())
             qWarning("the schedule was not read");
         return w;
     }
@@ -217,9 +220,9 @@ private slots:
         // In the window: an answer taken back leaves the question new.
         frmMain& w = open(TenQuestions());
         Answer(w, true);
-        QVERIFY(w.Journal()->Schedule()->Find(p->m().Current().Text));
+        QVERIFY(w.Schedule()->Find(p->m().Current().Text));
         w.Ui().mnuStudyUndo->trigger();
-        QVERIFY(!w.Journal()->Schedule()->Find(p->m().Current().Text));
+        QVERIFY(!w.Schedule()->Find(p->m().Current().Text));
     }
 
     // The queue: the due questions least likely recalled first (the most
@@ -355,7 +358,7 @@ private slots:
         frmMain& w = restart();
         p->settle();
         QCOMPARE(Count(p->logPath(), "seed"), 3);
-        const ReviewSchedule& s = *w.Journal()->Schedule();
+        const ReviewSchedule& s = *w.Schedule();
         QCOMPARE(s.Size(), 3);
         QCOMPARE(s.Find(TenQuestions()[0])->memory.stability,
                  Fsrs::First(Fsrs::Grade::Good).stability);
@@ -371,7 +374,7 @@ private slots:
         frmMain& next = restart();
         p->settle();
         QCOMPARE(Count(p->logPath(), "seed"), 3);
-        QCOMPARE(next.Journal()->Schedule()->Find(TenQuestions()[0])->lastDay, Day0);
+        QCOMPARE(next.Schedule()->Find(TenQuestions()[0])->lastDay, Day0);
         next.Ui().mnuStudyReview->trigger();
         QCOMPARE(goThrough(next).mid(0, 2), (QList<int>{2, 3})); // the two Agains are due
     }
@@ -595,6 +598,32 @@ private slots:
         QCOMPARE(status->record->streak->text(), QString("連続学習：1日　この1年の回答：2件"));
         QCOMPARE(status->record->due->Due().size(), size_t(30));
         QCOMPARE(status->record->due->Due()[1], 1); // the wrong one, tomorrow
+
+        // Answers given with the tab open move its figures at once: today's
+        // count, the streak line and the forecast.
+        GoToLine(w, 3);
+        Answer(w, false);
+        QTRY_COMPARE(status->record->calendar->AnswersOn(Day0), 3);
+        QCOMPARE(status->record->streak->text(), QString("連続学習：1日　この1年の回答：3件"));
+        QCOMPARE(status->record->due->Due()[1], 2);
+        // So does a verdict taken back.
+        w.Ui().mnuStudyUndo->trigger();
+        QTRY_COMPARE(status->record->calendar->AnswersOn(Day0), 2);
+        QCOMPARE(status->record->due->Due()[1], 1);
+    }
+
+    // After answers come back from the log (a run killed before saving), the
+    // status bar shows the counts in force for the question on display.
+    void statusBarAfterRecovery()
+    {
+        frmMain& w = open(TenQuestions());
+        Answer(w, true);
+        w.BClear_Click();
+        Answer(w, false);
+        p->settle();
+        // A new window on the same folder without a save: a killed run.
+        frmMain& again = restart();
+        QTRY_VERIFY(again.StatusText().contains(QStringLiteral("正解数：1 誤答数：1")));
     }
 };
 

@@ -1,9 +1,59 @@
-// The study session without a window: what each operation mode shows, and
-// what Start, judging, giving up, Next, Back and mixing show, count and signal.
+// The study session without a window: what each operation mode shows, the
+// phase each command moves a question to (and what it counts and records),
+// and the moves, going to a line, mixing and dropping.
 #include "TestSupport.h"
 #include "quiz/StudySession.h"
 
 #include <QtTest>
+
+Q_DECLARE_METATYPE(Phase)
+
+namespace {
+
+// A session over three questions in mode, its first question shown.
+struct Fixture
+{
+    QTemporaryDir dir;
+    Module1 m;
+    std::unique_ptr<StudySession> s;
+    std::vector<StudyEvent> answers;
+
+    explicit Fixture(int mode)
+    {
+        const QString q = dir.filePath("q.txt");
+        WriteBytes(q, CrLf({"One two.\t一", "Red blue.\t二", "I am fine.\t三"}));
+        m.Ini = IniFile(dir.filePath("english.ini"));
+        m.Settings.OperationMode = static_cast<Operation>(mode);
+        s = std::make_unique<StudySession>(m);
+        QObject::connect(s.get(), &StudySession::answered,
+                         [this](const StudyEvent& e) { answers.push_back(e); });
+        s->Take(PrepareQuestionFile(m.Ini, m.Settings.DisplayMode, q));
+        m.CurrentIndex = 1;
+        m.CurrentNumber = 1;
+        s->Start();
+    }
+    // Picks the word buttons that spell words, in that order.
+    void Pick(const QStringList& words)
+    {
+        QString answer;
+        for (const QString& word : words) {
+            const WordButtons& b = s->Words();
+            for (int i = 1; i < b.words.size(); ++i) {
+                if (b.words[i].trimmed() == word && !b.used[static_cast<size_t>(i)]) {
+                    answer = s->PickWord(i, answer)->answer;
+                    break;
+                }
+            }
+        }
+    }
+    QString Counts() const
+    {
+        const QuestionRecord& r = m.QuestionTable()[1];
+        return QString("%1/%2").arg(r.CorrectCount).arg(r.WrongCount);
+    }
+};
+
+} // namespace
 
 class TestSession : public QObject
 {
@@ -15,15 +65,18 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("wordButtons");
-        QTest::newRow("word buttons") << 0 << "一" << true;
-        QTest::newRow("postcard, Japanese to English") << 1 << "一" << false;
-        QTest::newRow("postcard, English to Japanese") << 2 << "One two." << false;
+        QTest::addColumn<Phase>("empty");
+        QTest::newRow("word buttons") << 0 << "一" << true << Phase::Idle;
+        QTest::newRow("postcard, Japanese to English") << 1 << "一" << false << Phase::Waiting;
+        QTest::newRow("postcard, English to Japanese")
+            << 2 << "One two." << false << Phase::Waiting;
     }
     void perMode()
     {
         QFETCH(int, mode);
         QFETCH(QString, shown);
         QFETCH(bool, wordButtons);
+        QFETCH(Phase, empty);
         QTemporaryDir dir;
         const QString q = dir.filePath("q.txt");
         WriteBytes(q, CrLf({"One two.\t一", "Red blue.\t二", "I am fine.\t三"}));
@@ -32,46 +85,34 @@ private slots:
         m.Settings.OperationMode = static_cast<Operation>(mode);
         StudySession s(m);
         QSignalSpy questionShown(&s, &StudySession::questionShown);
-        QSignalSpy verdicts(&s, &StudySession::verdict);
-        QSignalSpy changed(&s, &StudySession::recordChanged);
+        QSignalSpy answered(&s, &StudySession::answered);
         QSignalSpy reset(&s, &StudySession::tableReset);
 
         QCOMPARE(s.Take(PrepareQuestionFile(m.Ini, m.Settings.DisplayMode, q)),
                  LoadOutcome::Loaded);
         QCOMPARE(reset.count(), 1);
+        QCOMPARE(s.CurrentPhase(), empty);
         m.CurrentIndex = 1;
         m.CurrentNumber = 1;
         QCOMPARE(s.Start(), MoveResult::Found);
+        QCOMPARE(s.CurrentPhase(), Phase::Asking);
         QCOMPARE(questionShown.count(), 1);
         auto view = s.Current();
         QVERIFY(view);
         QCOMPARE(view->question, shown);
         QCOMPARE(view->english, QString("One two."));
         QCOMPARE(view->wordButtons, wordButtons);
-
-        // A wrong answer and a right one each count once; a give-up counts
-        // nothing and shows the English.
-        QCOMPARE(s.Judge("two One."), std::optional<bool>(false));
-        QCOMPARE(s.Judge("one two."), std::optional<bool>(true));
-        QCOMPARE(s.GiveUp(), std::optional<QString>("One two."));
-        QCOMPARE(m.QuestionTable()[1].CorrectCount, 1);
-        QCOMPARE(m.QuestionTable()[1].WrongCount, 1);
-        QCOMPARE(verdicts.count(), 2);
-        QCOMPARE(changed.count(), 2);
-        QCOMPARE(changed.last().first().toInt(), 1);
-        QVERIFY(s.Unsaved());
+        QCOMPARE(s.Words().Built(), wordButtons);
         QCOMPARE(s.Rules()->graded, mode != 0);
 
-        // A grade counts on the same counters, and the last count of the
-        // question on display can be taken back until the session moves.
-        QCOMPARE(s.Grade(true), std::optional<bool>(true));
-        QCOMPARE(s.Grade(false), std::optional<bool>(false));
-        QCOMPARE(m.QuestionTable()[1].CorrectCount, 2);
-        QCOMPARE(m.QuestionTable()[1].WrongCount, 2);
+        // A verdict counts once and can be taken back until the session moves.
+        QCOMPARE(s.Judge("two One."), std::optional<bool>(false));
+        QCOMPARE(m.QuestionTable()[1].WrongCount, 1);
+        QVERIFY(s.Unsaved());
         QCOMPARE(s.Undo(), std::optional<bool>(false));
         QCOMPARE(s.Undo(), std::nullopt); // only the last one
-        QCOMPARE(m.QuestionTable()[1].WrongCount, 1);
-        QCOMPARE(verdicts.count(), 4);
+        QCOMPARE(m.QuestionTable()[1].WrongCount, 0);
+        QCOMPARE(answered.count(), 2);
 
         QCOMPARE(s.Next(std::nullopt), MoveResult::Found);
         QCOMPARE(s.Undo(), std::nullopt);
@@ -90,6 +131,7 @@ private slots:
         s.Mix();
         QCOMPARE(reset.count(), 2);
         QCOMPARE(m.CurrentIndex, 1);
+        QCOMPARE(s.CurrentPhase(), empty);
         s.Saved();
         QVERIFY(!s.Unsaved());
 
@@ -100,6 +142,152 @@ private slots:
         QCOMPARE(s.Judge("One two."), std::nullopt);
         QCOMPARE(s.Grade(true), std::nullopt);
         QCOMPARE(s.GiveUp(), std::nullopt);
+    }
+
+    // Each command from each phase it meets in use: the phase after it, the
+    // counters of the question, and the answers recorded (kinds in order).
+    void phases_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("commands");
+        QTest::addColumn<Phase>("phase");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("recorded");
+        using L = QStringList;
+        QTest::newRow("built right") << 0 << L{"right"} << Phase::Right << "1/0"
+                                     << "R";
+        QTest::newRow("built wrong") << 0 << L{"wrong"} << Phase::Wrong << "0/1"
+                                     << "W";
+        QTest::newRow("a word taken back after the verdict")
+            << 0 << L{"right", "take back"} << Phase::Asking << "1/0"
+            << "R";
+        QTest::newRow("judged again after a word taken back")
+            << 0 << L{"wrong", "clear", "right"} << Phase::Right << "1/1"
+            << "WR";
+        QTest::newRow("give-up") << 0 << L{"give up"} << Phase::GivenUp << "0/0"
+                                 << "G";
+        QTest::newRow("a second give-up records nothing")
+            << 0 << L{"give up", "give up"} << Phase::GivenUp << "0/0"
+            << "G";
+        QTest::newRow("give-up after a right verdict does nothing")
+            << 0 << L{"right", "give up"} << Phase::Right << "1/0"
+            << "R";
+        QTest::newRow("give-up after a wrong verdict shows, records nothing")
+            << 0 << L{"wrong", "give up"} << Phase::GivenUp << "0/1"
+            << "W";
+        QTest::newRow("undo after the verdict") << 0 << L{"wrong", "undo"} << Phase::Asking << "0/0"
+                                                << "WU";
+        QTest::newRow("undo after give-up that followed a verdict")
+            << 0 << L{"wrong", "give up", "undo"} << Phase::Asking << "0/0"
+            << "WU";
+        QTest::newRow("a give-up can grade once the verdict is undone")
+            << 0 << L{"wrong", "undo", "give up"} << Phase::GivenUp << "0/0"
+            << "WUG";
+        QTest::newRow("no grade before the reveal")
+            << 1 << L{"remembered"} << Phase::Asking << "0/0"
+            << "";
+        QTest::newRow("revealed") << 1 << L{"reveal"} << Phase::Revealed << "0/0"
+                                  << "";
+        QTest::newRow("graded 覚えた") << 1 << L{"reveal", "remembered"} << Phase::Graded << "1/0"
+                                       << "M";
+        QTest::newRow("graded まだ") << 2 << L{"reveal", "not yet"} << Phase::Graded << "0/1"
+                                     << "N";
+        QTest::newRow("one grade a reveal")
+            << 2 << L{"reveal", "not yet", "remembered"} << Phase::Graded << "0/1"
+            << "N";
+        QTest::newRow("a second reveal changes nothing")
+            << 1 << L{"reveal", "reveal"} << Phase::Revealed << "0/0"
+            << "";
+        QTest::newRow("next shows the next question anew")
+            << 0 << L{"wrong", "next"} << Phase::Asking << "0/1"
+            << "W";
+    }
+    void phases()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, commands);
+        QFETCH(Phase, phase);
+        QFETCH(QString, counts);
+        QFETCH(QString, recorded);
+        Fixture f(mode);
+        QString answer;
+        for (const QString& c : commands) {
+            if (c == "right")
+                f.Pick({"One", "two."});
+            else if (c == "wrong")
+                f.Pick({"two.", "One"});
+            else if (c == "take back")
+                f.s->PickWord(f.s->Words().chosen.back(), f.s->JudgedAnswer());
+            else if (c == "clear")
+                QVERIFY(f.s->Clear());
+            else if (c == "give up")
+                f.s->GiveUp();
+            else if (c == "undo")
+                f.s->Undo();
+            else if (c == "reveal")
+                f.s->Reveal();
+            else if (c == "remembered" || c == "not yet")
+                f.s->Grade(c == "remembered");
+            else if (c == "next")
+                f.s->Next(std::nullopt);
+        }
+        QCOMPARE(f.s->CurrentPhase(), phase);
+        QCOMPARE(f.Counts(), counts);
+        QString kinds;
+        for (const StudyEvent& e : f.answers) {
+            static const QHash<LogKind, QChar> letter = {
+                {LogKind::Right, 'R'}, {LogKind::Wrong, 'W'},  {LogKind::GiveUp, 'G'},
+                {LogKind::Undo, 'U'},  {LogKind::NotYet, 'N'}, {LogKind::Remembered, 'M'}};
+            kinds += letter.value(e.kind, '?');
+        }
+        QCOMPARE(kinds, recorded);
+    }
+
+    // One answer is one value: the question, its text, the mode, the counters
+    // after it and before it; an undo carries what it put back.
+    void oneAnswerOneValue()
+    {
+        Fixture f(0);
+        f.Pick({"two.", "One"});
+        f.s->Undo();
+        QCOMPARE(f.answers.size(), size_t(2));
+        const StudyEvent& wrong = f.answers[0];
+        QCOMPARE(wrong.kind, LogKind::Wrong);
+        QCOMPARE(wrong.index, 1);
+        QCOMPARE(wrong.line, 1);
+        QCOMPARE(wrong.text, QString("One two.\t一"));
+        QCOMPARE(wrong.mode, Operation::WordButtons);
+        QCOMPARE(std::make_pair(wrong.correct, wrong.wrong), std::make_pair(0, 1));
+        QCOMPARE(std::make_pair(wrong.correctBefore, wrong.wrongBefore), std::make_pair(0, 0));
+        QVERIFY(wrong.seconds >= 0 && wrong.seconds < 60);
+        QVERIFY(wrong.at > 0);
+        const StudyEvent& undo = f.answers[1];
+        QCOMPARE(undo.kind, LogKind::Undo);
+        QCOMPARE(std::make_pair(undo.correct, undo.wrong), std::make_pair(0, 0));
+        QCOMPARE(std::make_pair(undo.correctBefore, undo.wrongBefore), std::make_pair(0, 1));
+        // The buttons and the answer go back to before the last word.
+        QVERIFY(f.s->RestoredAnswer());
+        QCOMPARE(f.s->RestoredAnswer()->trimmed(), QString("two."));
+        QCOMPARE(std::count(f.s->Words().used.begin(), f.s->Words().used.end(), true), 1);
+    }
+
+    // The rules in one table: nothing is judged, graded or given up from a
+    // phase that does not allow it.
+    void table()
+    {
+        QVERIFY(!Allowed(Phase::Right, Command::GiveUp));
+        QVERIFY(!Allowed(Phase::GivenUp, Command::GiveUp));
+        QVERIFY(Allowed(Phase::Wrong, Command::GiveUp));
+        QVERIFY(!Allowed(Phase::Asking, Command::Grade));
+        QVERIFY(Allowed(Phase::Revealed, Command::Grade));
+        QVERIFY(!Allowed(Phase::Revealed, Command::Check));
+        QVERIFY(!Allowed(Phase::Waiting, Command::PickWord));
+        for (Phase p : {Phase::Waiting, Phase::Idle, Phase::Asking, Phase::Right, Phase::Wrong,
+                        Phase::Revealed, Phase::Graded, Phase::GivenUp, Phase::ReviewDone}) {
+            QVERIFY(Allowed(p, Command::Start));
+            QVERIFY(Allowed(p, Command::Next));
+            QVERIFY(Allowed(p, Command::Mix));
+        }
     }
 };
 

@@ -286,8 +286,9 @@ private slots:
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("答えを見ましょう。"));
         QCOMPARE(p->w().View().WordButtonCount(), 0);
+        // A second give-up does nothing: the answer shown stays the learner's.
         Click(w.Ui().BGiveup);
-        QCOMPARE(w.Ui().Label4->text(), QString("I am fine."));
+        QCOMPARE(w.Ui().Label4->text(), QString("I"));
         QCOMPARE(p->m().QuestionTable()[1].CorrectCount + p->m().QuestionTable()[1].WrongCount, 0);
         Click(w.Ui().BClear); // no word buttons: nothing happens
         QCOMPARE(w.Ui().Anser->toPlainText(), QString("I am fine."));

@@ -1,10 +1,12 @@
 #include "app/SingleInstance.h"
 #include "quiz/Module1.h"
+#include "quiz/QuestionLoad.h"
 #include "store/Folders.h"
 #include "store/StudyLog.h"
 #include "ui/DialogSeam.h"
 #include "ui/EndSignals.h"
 #include "ui/MainLayout.h"
+#include "ui/QtDialogs.h"
 #include "ui/ShownReport.h"
 #include "ui/frmMain.h"
 

@@ -1,287 +1,40 @@
 #include "quiz/StudyJournal.h"
 
-#include "quiz/Clock.h"
-#include "quiz/Module1.h"
+#include "quiz/Fingerprint.h"
 #include "quiz/StudySession.h"
-
-#include <QDateTime>
-#include <algorithm>
-#include <deque>
-#include <unordered_map>
-
-namespace {
-
-// The fingerprint a history section keeps of its file.
-std::pair<int, qint64> Fingerprint(const Module1& m)
-{
-    return {CountQuestions(m.QuestionTable(), m.QuestionLineCount()),
-            SumQuestionLengths(m.QuestionTable(), m.QuestionLineCount())};
-}
-
-void SetCounters(QuestionRecord& r, int correct, int wrong)
-{
-    r.CorrectCount = std::clamp(correct, 0, MaxCounter);
-    r.WrongCount = std::clamp(wrong, 0, MaxCounter);
-}
-
-} // namespace
-
-Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
-                      const std::vector<Counters>* atLoad)
-{
-    if (!m.HasHistory())
-        return {};
-    const auto [lines, total] = Fingerprint(m);
-    std::unordered_map<int, QuestionRecord*> byLine;
-    for (QuestionRecord& r : m.QuestionTable()) {
-        if (r.LineNo > 0)
-            byLine[r.LineNo] = &r;
-    }
-    // The counters each line's last event left.
-    std::unordered_map<int, Counters> last;
-    for (const LogEvent& e : events) {
-        if (!Counts(e.kind) || e.file != m.LoadedQuestionFile || e.lines != lines ||
-            e.total != total)
-            continue;
-        const auto found = byLine.find(e.line);
-        if (found != byLine.end() && found->second->Text == e.text)
-            last[e.line] = {e.correct, e.wrong};
-    }
-    Replayed replayed;
-    for (const auto& [line, counters] : last) {
-        QuestionRecord& r = *byLine[line];
-        const size_t at = static_cast<size_t>(line);
-        const Counters loaded =
-            atLoad && at < atLoad->size() ? (*atLoad)[at] : Counters{r.CorrectCount, r.WrongCount};
-        // What english.ini held at the load is there already; answers given
-        // since stay on top.
-        const int correct = counters.correct - loaded.correct;
-        const int wrong = counters.wrong - loaded.wrong;
-        if (correct == 0 && wrong == 0)
-            continue;
-        SetCounters(r, r.CorrectCount + correct, r.WrongCount + wrong);
-        replayed.changed = true;
-        replayed.answers += std::max(0, correct + wrong);
-    }
-    return replayed;
-}
-
-int CarryHistory(QuestionList& table, int count, const StaleSection& stale, const LogRecall& recall,
-                 std::vector<Counters>* carried)
-{
-    // The old file's lines as the section and the log knew them.
-    struct OldLine
-    {
-        bool held = false;
-        int length = 0;
-        int reserved = 0;
-        int correct = 0;
-        int wrong = 0;
-    };
-    std::vector<OldLine> old(1);
-    for (const StaleRecord& s : stale.records) {
-        if (s.line >= static_cast<int>(old.size()))
-            old.resize(static_cast<size_t>(s.line) + 1);
-        old[static_cast<size_t>(s.line)] = {true, s.length, s.reserved, s.correct, s.wrong};
-    }
-    QHash<int, QString> texts = recall.texts;
-    for (const LogEvent& e : recall.unsaved) {
-        if (!Counts(e.kind) || e.lines != stale.questions || e.total != stale.total || e.line < 1 ||
-            e.line >= static_cast<int>(old.size()) || !old[static_cast<size_t>(e.line)].held)
-            continue;
-        OldLine& o = old[static_cast<size_t>(e.line)];
-        o.correct = e.correct;
-        o.wrong = e.wrong;
-        texts.insert(e.line, e.text);
-    }
-
-    const int held = std::min(count, static_cast<int>(table.size()) - 1);
-    // Lines are the same up to the first that differs.
-    int firstDifference = 1;
-    while (firstDifference <= held && firstDifference < static_cast<int>(old.size())) {
-        const OldLine& o = old[static_cast<size_t>(firstDifference)];
-        const QuestionRecord& r = table[static_cast<size_t>(firstDifference)];
-        const auto text = texts.constFind(firstDifference);
-        if (!o.held || o.length != r.Length || (text != texts.cend() && *text != r.Text))
-            break;
-        ++firstDifference;
-    }
-    // A text that stands twice goes to its lines in order.
-    QHash<QString, std::deque<int>> linesOfText;
-    for (int k = 1; k < static_cast<int>(old.size()); ++k) {
-        const auto text = texts.constFind(k);
-        if (text != texts.cend() && !text->isEmpty() && old[static_cast<size_t>(k)].held)
-            linesOfText[*text].push_back(k);
-    }
-
-    int kept = 0;
-    for (int j = 1; j <= held; ++j) {
-        QuestionRecord& r = table[static_cast<size_t>(j)];
-        if (r.Length <= 0)
-            continue;
-        int from = 0;
-        if (const auto same = linesOfText.find(r.Text.toString());
-            same != linesOfText.end() && !same->empty()) {
-            from = same->front();
-            same->pop_front();
-        } else if (j < firstDifference && !texts.contains(j)) {
-            from = j;
-        }
-        Counters gained;
-        if (from != 0) {
-            const OldLine& o = old[static_cast<size_t>(from)];
-            r.Reserved = o.reserved;
-            gained = {o.correct, o.wrong};
-        } else if (const auto last = recall.lastCounters.constFind(r.Text.toString());
-                   last != recall.lastCounters.cend()) {
-            // A line that came back: the log has what it was last answered
-            // under this path, whatever the file was like then.
-            gained = {last->first, last->second};
-        }
-        if (gained.correct == 0 && gained.wrong == 0)
-            continue;
-        // Answers given since the load stay on top.
-        SetCounters(r, r.CorrectCount + gained.correct, r.WrongCount + gained.wrong);
-        if (carried && static_cast<size_t>(r.LineNo) < carried->size())
-            (*carried)[static_cast<size_t>(r.LineNo)] = gained;
-        ++kept;
-    }
-    return kept;
-}
 
 StudyJournal::StudyJournal(StudySession& studySession, StudyLog& studyLog, QObject* parent)
     : QObject(parent), session(studySession), log(studyLog)
 {
-    connect(&session, &StudySession::logged, this, &StudyJournal::Logged);
-    connect(&session, &StudySession::questionShown, this, [this] { shown.start(); });
+    connect(&session, &StudySession::answered, this, &StudyJournal::Write);
+    connect(&session, &StudySession::fileEvent, this, &StudyJournal::Write);
     connect(&session, &StudySession::loaded, this, &StudyJournal::Loaded);
-    connect(&log, &StudyLog::recalled, this, &StudyJournal::Recalled);
     Loaded();
 }
 
 void StudyJournal::Loaded()
 {
+    if (session.State().HasHistory())
+        std::tie(lines, total) = Fingerprint(session.State());
+}
+
+void StudyJournal::Write(const StudyEvent& event)
+{
     const Module1& m = session.State();
+    // Rows belong to a file; without one there is nothing to keep them under.
     if (!m.HasHistory())
         return;
-    std::tie(lines, total) = Fingerprint(m);
-    atLoad.assign(static_cast<size_t>(std::max(m.QuestionLineCount(), 0)) + 1, Counters{});
-    for (const QuestionRecord& r : m.QuestionTable()) {
-        if (r.LineNo > 0 && static_cast<size_t>(r.LineNo) < atLoad.size())
-            atLoad[static_cast<size_t>(r.LineNo)] = {r.CorrectCount, r.WrongCount};
-    }
-    const StaleSection& stale = m.StaleHistory;
-    log.Recall(m.LoadedQuestionFile, stale.Empty() ? 0 : stale.questions, stale.total);
-
-    // The review schedule is read from the whole of the file's log on the
-    // log's thread; what is answered meanwhile is put on top when it is ready.
-    scheduleReady = false;
-    schedule = {};
-    sinceScan.clear();
-    const quint64 scan = ++scans;
-    auto built = std::make_shared<ReviewSchedule>();
-    auto days = std::make_shared<DayCache>();
-    log.Scan(
-        m.LoadedQuestionFile,
-        [built, days](const LogEvent& e) {
-            built->Apply(e.text, e.kind, days->Day(e.at), e.correct, e.wrong);
-        },
-        this,
-        [this, built, scan] {
-            if (scan == scans)
-                Scanned(std::move(*built));
-        });
-}
-
-void StudyJournal::Scanned(ReviewSchedule built)
-{
-    schedule = std::move(built);
-    for (const LogEvent& e : sinceScan)
-        schedule.Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
-    sinceScan.clear();
-    scheduleReady = true;
-    Seed();
-    emit scheduled();
-}
-
-void StudyJournal::Seed()
-{
-    const Module1& m = session.State();
-    if (!m.HasHistory())
-        return;
-    const qint64 now = NowMs();
-    const int today = DayOf(now);
-    const int held =
-        std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1);
-    for (int i = 1; i <= held; ++i) {
-        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(i)];
-        if (r.Length <= 0 || (r.CorrectCount == 0 && r.WrongCount == 0) || schedule.Find(r.Text))
-            continue;
-        LogEvent e = Event(LogKind::Seed, i, now);
-        schedule.Apply(e.text, LogKind::Seed, today, e.correct, e.wrong);
-        log.Append(e);
-    }
-}
-
-void StudyJournal::Recalled(const LogRecall& recall)
-{
-    Module1& m = session.State();
-    // An answer for a file no longer loaded waits for that file's next load.
-    if (!m.HasHistory() || recall.file != m.LoadedQuestionFile)
-        return;
-    int kept = -1;
-    if (!m.StaleHistory.Empty()) {
-        std::vector<Counters> carried(atLoad.size());
-        kept = CarryHistory(m.QuestionTable(), m.QuestionLineCount(), m.StaleHistory, recall,
-                            &carried);
-        m.StaleHistory = {};
-        // Answers of an unsaved run on this version of the file hold the
-        // carried counters already: they rise from there.
-        for (size_t line = 0; line < atLoad.size(); ++line) {
-            atLoad[line].correct += carried[line].correct;
-            atLoad[line].wrong += carried[line].wrong;
-        }
-    }
-    const Replayed replayed = ReplayEvents(m, recall.unsaved, &atLoad);
-    atLoad = {};
-    if (replayed.changed || kept > 0) {
-        session.Restored();
-        emit recovered(replayed.answers, kept);
-    }
-}
-
-LogEvent StudyJournal::Event(LogKind kind, int index, qint64 at) const
-{
-    const Module1& m = session.State();
     LogEvent e;
-    e.at = at;
+    e.at = event.at;
     e.file = m.LoadedQuestionFile;
     e.lines = lines;
     e.total = total;
-    e.mode = static_cast<int>(m.Settings.OperationMode);
-    e.kind = kind;
-    if (index > 0 && m.HoldsRecord(index)) {
-        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index)];
-        e.line = r.LineNo;
-        e.text = r.Text.toString();
-        e.correct = r.CorrectCount;
-        e.wrong = r.WrongCount;
-    }
-    return e;
-}
-
-void StudyJournal::Logged(LogKind kind, int index)
-{
-    if (!session.State().HasHistory())
-        return;
-    LogEvent e = Event(kind, index, NowMs());
-    if (index > 0 && shown.isValid())
-        e.seconds = static_cast<double>(shown.elapsed()) / 1000.0;
+    e.mode = static_cast<int>(event.mode);
+    e.kind = event.kind;
+    e.line = event.line;
+    e.text = event.text;
+    e.seconds = event.seconds;
+    e.correct = event.correct;
+    e.wrong = event.wrong;
     log.Append(e);
-    if (e.line == 0)
-        return;
-    if (scheduleReady)
-        schedule.Apply(e.text, kind, DayOf(e.at), e.correct, e.wrong);
-    else
-        sinceScan.push_back(std::move(e));
 }

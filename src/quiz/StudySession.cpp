@@ -2,8 +2,66 @@
 
 #include "answer/Judge.h"
 #include "answer/Shuffle.h"
+#include "answer/WordSplit.h"
+#include "quiz/Clock.h"
+
+#include <array>
+
+namespace {
+
+constexpr size_t PhaseCount = static_cast<size_t>(Phase::ReviewDone) + 1;
+constexpr size_t CommandCount = static_cast<size_t>(Command::Review) + 1;
+
+// Which command does anything in which phase. Commands that only report
+// (no file, no question) are allowed where nothing is on display, so the
+// window can say why.
+constexpr std::array<std::array<bool, PhaseCount>, CommandCount> Table = {{
+    //            Waiting Idle   Asking Right  Wrong  Reveal Graded GaveUp RevDone
+    /* Start    */ {true, true, true, true, true, true, true, true, true},
+    /* Next     */ {true, true, true, true, true, true, true, true, true},
+    /* Back     */ {true, true, true, true, true, true, true, true, true},
+    /* PickWord */ {false, false, true, true, true, false, false, false, false},
+    /* Check    */ {false, false, true, false, false, false, false, false, false},
+    /* Grade    */ {false, false, false, false, false, true, false, false, false},
+    // After a wrong verdict a give-up still shows the answer (and records
+    // nothing); after a right one, or a second time, it does nothing.
+    /* GiveUp   */ {true, true, true, false, true, false, false, false, false},
+    /* Clear    */ {true, true, true, true, true, false, false, false, false},
+    /* Undo     */ {false, false, true, true, true, false, false, true, false},
+    /* Mix      */ {true, true, true, true, true, true, true, true, true},
+    /* GoToLine */ {true, true, true, true, true, true, true, true, true},
+    /* Review   */ {true, true, true, true, true, true, true, true, true},
+}};
+
+} // namespace
+
+bool Allowed(Phase phase, Command command)
+{
+    return Table[static_cast<size_t>(command)][static_cast<size_t>(phase)];
+}
+
+bool WordButtons::AllUsed() const
+{
+    for (size_t i = 1; i < used.size(); ++i) {
+        if (!used[i])
+            return false;
+    }
+    return Built();
+}
 
 StudySession::StudySession(Module1& state, QObject* parent) : QObject(parent), m(state) {}
+
+bool StudySession::Answered() const
+{
+    return phase == Phase::Right || phase == Phase::Wrong || phase == Phase::Revealed ||
+           phase == Phase::GivenUp;
+}
+
+Phase StudySession::Empty() const
+{
+    const auto rules = Rules();
+    return rules && !rules->firstQuestionAtOnce ? Phase::Waiting : Phase::Idle;
+}
 
 LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
 {
@@ -11,6 +69,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
     if (outcome == LoadOutcome::Loaded) {
         EndReview();
         ForgetShowing();
+        phase = Empty();
         emit tableReset();
         emit loaded();
     }
@@ -24,6 +83,7 @@ void StudySession::Drop()
     // and there is nothing to move over.
     m.Questions = QuestionFile::Gone();
     ForgetShowing();
+    phase = Empty();
     m.HistoryMovedFrom.clear();
     m.StaleHistory = {};
     m.Unsaved = false;
@@ -33,17 +93,45 @@ void StudySession::Drop()
     emit tableReset();
 }
 
+void StudySession::Reset()
+{
+    ForgetShowing();
+    phase = Empty();
+}
+
 void StudySession::ForgetShowing()
 {
     last.reset();
-    graded.reset();
+    graded = false;
+    buttons = {};
+    judgedAnswer.clear();
+}
+
+void StudySession::BuildWords()
+{
+    bool hasTab = false;
+    QStringList words = SplitWords(m.Current().Text.toString(), &hasTab);
+    if (!hasTab)
+        return;
+    words.prepend(QString());
+    buttons.sentence = words;
+    ShuffleWords(words);
+    buttons.words = words;
+    buttons.used.assign(static_cast<size_t>(words.size()), false);
 }
 
 void StudySession::Shown(MoveResult result)
 {
     ForgetShowing();
-    if (result == MoveResult::Found)
-        emit questionShown(m.CurrentIndex);
+    if (result != MoveResult::Found) {
+        phase = result == MoveResult::ReviewDone ? Phase::ReviewDone : Empty();
+        return;
+    }
+    phase = Phase::Asking;
+    shown.start();
+    if (const auto rules = Rules(); rules && rules->wordButtons)
+        BuildWords();
+    emit questionShown(m.CurrentIndex);
 }
 
 MoveResult StudySession::Start()
@@ -61,8 +149,8 @@ MoveResult StudySession::Next(std::optional<int> limit)
             // Past the review's last question, as past the file's last line:
             // nothing is left on display to judge or grade again.
             EndReview();
-            ForgetShowing();
             m.CurrentIndex = m.QuestionLineCount() + 1;
+            Shown(MoveResult::ReviewDone);
             return MoveResult::ReviewDone;
         }
         m.CurrentIndex = review->queue[++review->at];
@@ -71,7 +159,10 @@ MoveResult StudySession::Next(std::optional<int> limit)
         return MoveResult::Found;
     }
     const MoveResult result = NextMove(m, limit);
-    Shown(result);
+    // A move that stopped short (a limit reached) leaves the question on
+    // display as it was.
+    if (result == MoveResult::Found || result == MoveResult::PastEnd)
+        Shown(result);
     return result;
 }
 
@@ -86,7 +177,8 @@ MoveResult StudySession::Back()
         return MoveResult::Found;
     }
     const MoveResult result = BackMove(m);
-    Shown(result);
+    if (result == MoveResult::Found)
+        Shown(result);
     return result;
 }
 
@@ -100,8 +192,7 @@ bool StudySession::GoToLine(int line)
         if (!IsEligible(r, m.Settings.DisplayMode))
             return false;
         m.CurrentIndex = i;
-        ForgetShowing();
-        emit questionShown(i);
+        Shown(MoveResult::Found);
         return true;
     }
     return false;
@@ -120,67 +211,162 @@ std::optional<QuestionView> StudySession::Current() const
     return v;
 }
 
+std::optional<Picked> StudySession::PickWord(int index, const QString& answer)
+{
+    if (!Allows(Command::PickWord) || index < 1 || index >= buttons.words.size())
+        return std::nullopt;
+    const size_t at = static_cast<size_t>(index);
+    const QString& word = buttons.words[index];
+    Picked picked{answer, std::nullopt};
+    if (!buttons.used[at]) {
+        picked.answer = answer + word;
+        buttons.used[at] = true;
+        buttons.chosen.push_back(index);
+    } else if (const auto shorter = TakeBackWord(answer, word)) {
+        picked.answer = *shorter;
+        buttons.used[at] = false;
+        std::erase(buttons.chosen, index);
+        // A word taken out of a judged answer: it is being built again.
+        phase = Phase::Asking;
+    }
+    if (phase == Phase::Asking && buttons.AllUsed())
+        picked.judged = Judge(picked.answer);
+    return picked;
+}
+
 std::optional<bool> StudySession::Judge(const QString& answer)
 {
     const QuestionRecord* r = m.CurrentRecord();
-    if (!r)
+    if (!r || !Allows(Command::Check))
         return std::nullopt;
+    judgedAnswer = answer;
     const bool correct = IsCorrectAnswer(answer, r->Text);
-    return Count(correct, correct ? LogKind::Right : LogKind::Wrong);
+    Count(correct, correct ? LogKind::Right : LogKind::Wrong);
+    phase = correct ? Phase::Right : Phase::Wrong;
+    return correct;
+}
+
+std::optional<QString> StudySession::Reveal()
+{
+    const auto rules = Rules();
+    if (!rules || !Allows(Command::Check) ||
+        (rules->check != CheckStep::RevealEnglish && rules->check != CheckStep::RevealJapanese))
+        return std::nullopt;
+    phase = Phase::Revealed;
+    const QStringView text = m.Current().Text;
+    return rules->check == CheckStep::RevealEnglish ? EnglishPart(text) : JapanesePart(text);
+}
+
+bool StudySession::AwaitsGrade() const
+{
+    const auto rules = Rules();
+    return phase == Phase::Revealed && rules && rules->graded && m.HoldsRecord(m.CurrentIndex);
 }
 
 std::optional<bool> StudySession::Grade(bool remembered)
 {
-    if (!m.CurrentRecord())
+    if (!AwaitsGrade())
         return std::nullopt;
-    return Count(remembered, remembered ? LogKind::Remembered : LogKind::NotYet);
+    Count(remembered, remembered ? LogKind::Remembered : LogKind::NotYet);
+    phase = Phase::Graded;
+    return remembered;
+}
+
+StudyEvent StudySession::EventOf(LogKind kind, int index) const
+{
+    StudyEvent e;
+    e.kind = kind;
+    e.at = NowMs();
+    e.index = index;
+    e.mode = m.Settings.OperationMode;
+    if (index > 0 && m.HoldsRecord(index)) {
+        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index)];
+        e.line = r.LineNo;
+        e.text = r.Text.toString();
+        e.correct = e.correctBefore = r.CorrectCount;
+        e.wrong = e.wrongBefore = r.WrongCount;
+        if (shown.isValid())
+            e.seconds = static_cast<double>(shown.elapsed()) / 1000.0;
+    }
+    return e;
 }
 
 bool StudySession::Count(bool correct, LogKind kind)
 {
     QuestionRecord* r = m.CurrentRecord();
+    StudyEvent e = EventOf(kind, m.CurrentIndex);
     int& counter = correct ? r->CorrectCount : r->WrongCount;
     const int before = counter;
     RaiseCounter(counter);
-    last = Counted{m.CurrentIndex, correct, counter != before};
-    graded = m.CurrentIndex;
+    last = Counted{m.CurrentIndex, correct, counter != before, phase};
+    graded = true;
     m.Unsaved = true;
-    emit verdict(m.CurrentIndex, correct);
-    emit recordChanged(m.CurrentIndex);
-    emit logged(kind, m.CurrentIndex);
+    e.correct = r->CorrectCount;
+    e.wrong = r->WrongCount;
+    emit answered(e);
     return correct;
 }
 
 std::optional<bool> StudySession::Undo()
 {
-    if (!last || last->index != m.CurrentIndex || !m.HoldsRecord(last->index))
+    if (!Allows(Command::Undo) || !last || last->index != m.CurrentIndex ||
+        !m.HoldsRecord(last->index))
         return std::nullopt;
     const Counted undone = *last;
     last.reset();
     // The showing's grade is taken back with the verdict: a give-up may grade it anew.
-    graded.reset();
+    graded = false;
+    phase = Phase::Asking;
+    // The buttons go back to before the last word, as they were before it
+    // completed the answer.
+    restored.reset();
+    if (!buttons.chosen.empty() && buttons.AllUsed()) {
+        const int word = buttons.chosen.back();
+        buttons.used[static_cast<size_t>(word)] = false;
+        buttons.chosen.pop_back();
+        restored = TakeBackWord(judgedAnswer, buttons.words[word]).value_or(judgedAnswer);
+    }
+    // A give-up took the buttons away: the question is asked afresh.
+    if (const auto rules = Rules(); rules && rules->wordButtons && !buttons.Built())
+        BuildWords();
     if (undone.raised) {
         QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(undone.index)];
+        StudyEvent e = EventOf(LogKind::Undo, undone.index);
         --(undone.correct ? r.CorrectCount : r.WrongCount);
+        e.correct = r.CorrectCount;
+        e.wrong = r.WrongCount;
         // The lower count is what the next save must write.
         m.Unsaved = true;
-        emit recordChanged(undone.index);
-        emit logged(LogKind::Undo, undone.index);
+        emit answered(e);
     }
     return undone.correct;
 }
 
 std::optional<QString> StudySession::GiveUp()
 {
-    if (m.QuestionLineCount() < 1)
+    if (m.QuestionLineCount() < 1 || !Allows(Command::GiveUp))
         return std::nullopt;
-    // A showing grades the schedule once: a give-up after its verdict, or a
-    // second one, shows the answer and records nothing.
-    if (m.HoldsRecord(m.CurrentIndex) && graded != m.CurrentIndex) {
-        graded = m.CurrentIndex;
-        emit logged(LogKind::GiveUp, m.CurrentIndex);
+    // A showing grades the schedule once: a give-up after its verdict shows
+    // the answer and records nothing.
+    if (m.HoldsRecord(m.CurrentIndex)) {
+        if (!graded) {
+            graded = true;
+            emit answered(EventOf(LogKind::GiveUp, m.CurrentIndex));
+        }
+        phase = Phase::GivenUp;
+        buttons = {};
     }
     return EnglishPart(m.Current().Text);
+}
+
+bool StudySession::Clear()
+{
+    if (!Allows(Command::Clear) || !buttons.Built())
+        return false;
+    buttons.used.assign(buttons.used.size(), false);
+    buttons.chosen.clear();
+    phase = Phase::Asking;
+    return true;
 }
 
 void StudySession::Mix()
@@ -190,19 +376,25 @@ void StudySession::Mix()
     m.CurrentIndex = 1;
     m.CurrentNumber = 1;
     ForgetShowing();
+    phase = Empty();
     emit tableReset();
-    emit logged(LogKind::Mix, 0);
+    FileEvent(LogKind::Mix);
+}
+
+void StudySession::FileEvent(LogKind kind)
+{
+    emit fileEvent(EventOf(kind, 0));
 }
 
 void StudySession::Saved()
 {
     m.Unsaved = false;
-    emit logged(LogKind::Save, 0);
+    FileEvent(LogKind::Save);
 }
 
 void StudySession::Discarded()
 {
-    emit logged(LogKind::Discard, 0);
+    FileEvent(LogKind::Discard);
 }
 
 void StudySession::Restored()
@@ -219,7 +411,7 @@ void StudySession::Cleared()
 {
     m.Unsaved = false;
     last.reset();
-    emit logged(LogKind::Clear, 0);
+    FileEvent(LogKind::Clear);
     emit tableReset();
 }
 

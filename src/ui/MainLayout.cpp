@@ -4,6 +4,7 @@
 #include "ui/MainLayout.h"
 
 #include "ui/FocusStyle.h"
+#include "ui/StudyStatus.h"
 #include "ui/Twips.h"
 #include "ui/Zoom.h"
 
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -390,4 +392,21 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     KeepDesignPoints(ui.sbStatusBar);
     KeepDesignPoints(window.menuBar());
     SizeMainWindow(window);
+}
+
+QRect PlaceBeside(const QMainWindow& window, const QWidget* keepClear, QSize size,
+                  const std::optional<QRect>& kept)
+{
+    // A window's frame, taken as wide as the main window's, counted in.
+    const QScreen* on = window.screen();
+    const QRect available = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect clear(keepClear->mapToGlobal(QPoint(0, 0)), keepClear->size());
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const std::optional<QRect> keptOuter =
+        kept ? std::optional<QRect>(kept->marginsAdded(frame)) : std::nullopt;
+    return PlaceStatusWindow(available, outer, clear, size.grownBy(frame), keptOuter)
+        .marginsRemoved(frame);
 }

@@ -3,7 +3,9 @@
 #include "ui/MainControls.h"
 
 #include <QIcon>
+#include <QRect>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QMainWindow;
@@ -54,3 +56,8 @@ void SizeMainWindow(QMainWindow& window);
 void ZoomMainWindow(QMainWindow& window, int percent);
 // Keeps where the main window is in the settings store, for the next start.
 void KeepMainWindowPlace(const QMainWindow& window, QSettings& store);
+// Where a window of size (outer frame excluded) goes beside the main window,
+// on its screen and never over keepClear (終了); at kept, its last place,
+// where that is still fine.
+QRect PlaceBeside(const QMainWindow& window, const QWidget* keepClear, QSize size,
+                  const std::optional<QRect>& kept);

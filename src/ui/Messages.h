@@ -1,8 +1,7 @@
 #pragma once
 
-#include "quiz/Module1.h"
+#include "quiz/QuestionLoad.h"
 #include "store/Import.h"
-#include "ui/Options.h"
 
 #include <QString>
 
@@ -38,7 +37,7 @@ inline const QString ExitNotSaved = QStringLiteral("履歴を保存できず、�
 inline const QString SaveBeforeClosing = QStringLiteral("履歴を保存しますか？");
 inline const QString ExitWithoutSaving =
     QStringLiteral("履歴を保存できませんでした。保存せずに終了しますか？");
-inline const QString LineBreakRefused = LineBreakMessage();
+inline const QString LineBreakRefused = QStringLiteral("改行を含む名前や値は使えません。");
 inline const QString StudyLogDamaged =
     QStringLiteral("学習記録が壊れていたため、新しく始めました。");
 // study.sqlite was another program's file: the comment line says so, a box

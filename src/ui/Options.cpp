@@ -1,6 +1,7 @@
 #include "ui/Options.h"
 
 #include "ui/DialogSeam.h"
+#include "ui/Messages.h"
 #include "ui/Twips.h"
 
 #include <QButtonGroup>
@@ -13,11 +14,6 @@
 #include <QTextEdit>
 #include <algorithm>
 #include <map>
-
-QString LineBreakMessage()
-{
-    return QStringLiteral("改行を含む名前や値は使えません。");
-}
 
 QString FormatPointSize(double points)
 {
@@ -241,7 +237,7 @@ void Options::ButtonFile_Click(QLineEdit* box)
     if (path.isEmpty())
         return;
     if (HasLineBreak(path)) {
-        dialogs.Inform(this, QStringLiteral("Quillmere"), LineBreakMessage());
+        dialogs.Inform(this, QStringLiteral("Quillmere"), Messages::LineBreakRefused);
         return;
     }
     box->setText(path);
@@ -280,7 +276,7 @@ void Options::Commit(bool save)
     const AppSettings chosen = Settings();
     // A line break would split its line of english.ini and shift the rest.
     if (HasLineBreak(chosen)) {
-        dialogs.Inform(this, QStringLiteral("Quillmere"), LineBreakMessage());
+        dialogs.Inform(this, QStringLiteral("Quillmere"), Messages::LineBreakRefused);
         return;
     }
     emit Committed(chosen, save);

@@ -111,8 +111,5 @@ private:
     std::array<LineControl, SettingsLineCount + 1> lineControls{};
 };
 
-// What the dialog and the main window say of a name or value with a line break.
-QString LineBreakMessage();
-
 // A point size as the size box shows it: 12, 10.5, 14.25.
 QString FormatPointSize(double points);

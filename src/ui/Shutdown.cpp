@@ -108,8 +108,7 @@ void frmMain::closeEvent(QCloseEvent* event)
             break;
         }
     }
-    if (optionsWindow)
-        delete optionsWindow.data();
+    delete OptionsWindow();
     if (!isMinimized())
         KeepMainWindowPlace(*this, store);
     event->accept();

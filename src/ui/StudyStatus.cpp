@@ -1,8 +1,13 @@
 #include "ui/StudyStatus.h"
 
 #include "quiz/Clock.h"
+#include "quiz/ScheduleKeeper.h"
 #include "quiz/StudyJournal.h"
+#include "quiz/StudySession.h"
 #include "store/History.h"
+#include "ui/HistoryMap.h"
+#include "ui/QuestionFilter.h"
+#include "ui/QuestionTableModel.h"
 #include "ui/StudyRecord.h"
 
 #include <QComboBox>
@@ -402,9 +407,13 @@ QRect PlaceStatusWindow(const QRect& screen, const QRect& mainWindow, const QRec
     return r;
 }
 
-StudyStatus::StudyStatus(const Module1& state, QWidget* parent)
-    : QWidget(parent, Qt::Window), m(state)
+StudyStatus::StudyStatus(StudySession& session, QWidget* parent)
+    : QWidget(parent, Qt::Window), m(session.State())
 {
+    connect(&session, &StudySession::answered, this,
+            [this](const StudyEvent& e) { Answered(e.index); });
+    connect(&session, &StudySession::tableReset, this, &StudyStatus::Refresh);
+    connect(&session, &StudySession::questionShown, this, &StudyStatus::ShowQuestion);
     setObjectName(QStringLiteral("StudyStatus"));
     setWindowTitle(QStringLiteral("学習状況"));
     resize(640, 560);
@@ -606,28 +615,35 @@ void StudyStatus::showEvent(QShowEvent* event)
     });
 }
 
-void StudyStatus::SetJournal(StudyJournal* studyJournal)
+void StudyStatus::SetSchedule(ScheduleKeeper* scheduleKeeper)
 {
-    journal = studyJournal;
+    keeper = scheduleKeeper;
+    // The forecast follows the schedule while the tab is open.
+    connect(keeper, &ScheduleKeeper::changed, this, [this] {
+        if (tabs->currentWidget() == record)
+            record->SetSchedule(m, keeper->Schedule(), Today());
+    });
 }
 
-void StudyStatus::ScheduleChanged(const ReviewSchedule* schedule)
+void StudyStatus::Answered(int index)
 {
-    if (tabs->currentWidget() == record)
-        record->SetSchedule(m, schedule, Today());
+    RecordChanged(index);
+    // Today's count on the calendar and the streak follow the answers.
+    if (tabs->currentWidget() == record && isVisible())
+        ShowRecord();
 }
 
 void StudyStatus::ShowRecord()
 {
     const int today = Today();
-    record->SetSchedule(m, journal ? journal->Schedule() : nullptr, today);
-    if (!journal)
+    record->SetSchedule(m, keeper ? keeper->Schedule() : nullptr, today);
+    if (!keeper)
         return;
     // A year of calendar, from the Monday the first column starts on.
-    journal->Log().AnswersPerDay(today - 53 * 7, this,
-                                 [this, today](const std::vector<std::pair<int, int>>& days) {
-                                     record->SetDays(days, today);
-                                 });
+    keeper->Log().AnswersPerDay(today - 53 * 7, this,
+                                [this, today](const std::vector<std::pair<int, int>>& days) {
+                                    record->SetDays(days, today);
+                                });
 }
 
 void StudyStatus::RecordChanged(int index)

@@ -1,5 +1,5 @@
-// The study shown on the main window: each command asks the session, then sets
-// captions, texts and visibility from what it says.
+// The study shown on the main window: each command goes to the session, then
+// captions, texts and visibility are set from what it says.
 #include "ui/StudyView.h"
 
 #include "answer/Judge.h"
@@ -10,6 +10,7 @@
 #include "quiz/StudySession.h"
 #include "ui/Messages.h"
 #include "ui/SpeechController.h"
+#include "ui/StatusLine.h"
 #include "ui/WordButtonPanel.h"
 #include "ui/Zoom.h"
 
@@ -77,8 +78,10 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
                      QLabel* statusLabel, std::function<void(std::function<void()>)> runCommand,
                      QObject* parent)
     : QObject(parent), ui(controls), session(studySession), m(studySession.State()),
-      speech(speechController), statusText(statusLabel), run(runCommand)
+      speech(speechController), run(runCommand)
 {
+    status = new StatusLine(statusLabel, session, this);
+    connect(&session, &StudySession::reviewChanged, this, &StudyView::ShowReviewLeft);
     connect(ui.BNotYet, &QPushButton::clicked, this, [this] { run([this] { Grade(false); }); });
     connect(ui.BRemembered, &QPushButton::clicked, this, [this] { run([this] { Grade(true); }); });
     panel = new WordButtonPanel(words0, run, client);
@@ -89,8 +92,9 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
     // An answer longer than its box shrinks to fit it.
     connect(ui.Anser, &QTextEdit::textChanged, this, [this] { FitTextEdit(ui.Anser); });
     // Letters typed past the verdict are no word's any more.
-    connect(panel, &WordButtonPanel::TypedChanged, this,
-            [this](const QString& typed) { ui.Typed->setText(answered ? QString() : typed); });
+    connect(panel, &WordButtonPanel::TypedChanged, this, [this](const QString& typed) {
+        ui.Typed->setText(session.Answered() ? QString() : typed);
+    });
 }
 
 std::optional<ModeRules> StudyView::Rules() const
@@ -110,19 +114,17 @@ void StudyView::Say(const QString& text, bool praise)
 
 QString StudyView::StatusText() const
 {
-    return statusText->text();
+    return status->Text();
 }
 
-void StudyView::SetStatusText(const QString& text)
+void StudyView::ShowReviewLeft()
 {
-    statusText->setText(text);
-    questionStatus = false;
-}
-
-void StudyView::RefreshQuestionStatus()
-{
-    if (questionStatus && m.HoldsRecord(m.CurrentIndex))
-        WriteQuestionStatus();
+    if (session.Reviewing()) {
+        ui.ReviewLeft->setText(QStringLiteral("復習 残り%1問").arg(session.ReviewLeft()));
+        ui.ReviewLeft->show();
+    } else {
+        ui.ReviewLeft->hide();
+    }
 }
 
 QString StudyView::AnswerText() const
@@ -252,7 +254,8 @@ LoadOutcome StudyView::ApplySettings(std::optional<PreparedQuestions> prepared)
     }
     // A file that is gone leaves the status bar as it was.
     if (outcome != LoadOutcome::Missing)
-        SetStatusText(s.QuestionFile);
+        status->Show(s.QuestionFile);
+    session.Reset();
     RemoveWordButtons();
     ui.Anser->clear();
     ui.Quest->clear();
@@ -271,9 +274,24 @@ void StudyView::SayHowLoaded(LoadOutcome outcome)
         Say(Messages::IniUnreadable);
 }
 
+bool StudyView::Offers(const QPushButton* button) const
+{
+    const auto rules = Rules();
+    // A mode the program does not know keeps its buttons as they are.
+    if (!rules)
+        return true;
+    if (button == ui.BStart)
+        return !rules->firstQuestionAtOnce || m.Ini.Missing();
+    if (button == ui.BClear)
+        return rules->controls.clear;
+    if (button == ui.BGiveup)
+        return rules->controls.giveup;
+    return true;
+}
+
 bool StudyView::WaitingForStart() const
 {
-    return !ui.BStart->isHidden() && ui.Quest->text().isEmpty();
+    return session.CurrentPhase() == Phase::Waiting;
 }
 
 bool StudyView::ShowFirstQuestion()
@@ -307,7 +325,7 @@ void StudyView::Return()
     const auto rules = Rules();
     if (!rules)
         return;
-    if (answered) {
+    if (session.Answered()) {
         Next();
         return;
     }
@@ -321,15 +339,6 @@ void StudyView::Return()
         Next();
         break;
     }
-}
-
-void StudyView::WriteQuestionStatus()
-{
-    const QuestionRecord& r = m.Current();
-    SetStatusText(m.Settings.QuestionFile + QStringLiteral(" 番号：") + QString::number(r.Number) +
-                  QStringLiteral(" 正解数：") + QString::number(r.CorrectCount) +
-                  QStringLiteral(" 誤答数：") + QString::number(r.WrongCount));
-    questionStatus = true;
 }
 
 void StudyView::ShowCurrentQuestion()
@@ -348,19 +357,14 @@ void StudyView::ShowCurrentQuestion()
         Say(MoveMessage(result));
         return;
     }
-    answered = false;
     speech.Stop();
-    const QuestionRecord& r = m.Current();
-    if (!HasTab(r.Text))
+    if (!HasTab(m.Current().Text))
         return;
     // A mode the program does not know shows no question.
     if (const auto view = session.Current(); view && Rules()) {
         RemoveWordButtons();
         ui.Quest->setText(view->question);
-        if (view->wordButtons) {
-            BuildWordButtons(r.Text);
-            WriteQuestionStatus();
-        }
+        BuildWordButtons();
     }
     ShowModeControls();
     FocusForNextKey();
@@ -369,7 +373,6 @@ void StudyView::ShowCurrentQuestion()
 // Puts the record that Next or Back found on the screen.
 void StudyView::ShowRecord()
 {
-    answered = false;
     ShowGrades(false);
     speech.Stop();
     const auto view = session.Current();
@@ -377,10 +380,7 @@ void StudyView::ShowRecord()
     ui.LabelCHK->clear();
     ui.Anser->clear();
     ui.Text1->setText(QString::number(m.CurrentNumber));
-    if (view && view->wordButtons) {
-        BuildWordButtons(m.Current().Text);
-        WriteQuestionStatus();
-    }
+    BuildWordButtons();
     FocusForNextKey();
 }
 
@@ -461,8 +461,10 @@ void StudyView::LimitChanged()
 
 void StudyView::JudgeAnswer()
 {
-    switch (JudgeRefusalFor(m.QuestionLineCount(), WordButtonCount(), m.Settings.OperationMode,
-                            !ui.Quest->text().isEmpty())) {
+    const Phase phase = session.CurrentPhase();
+    const int words = session.Words().Built() ? static_cast<int>(session.Words().words.size()) : 0;
+    switch (JudgeRefusalFor(m.QuestionLineCount(), words, m.Settings.OperationMode,
+                            phase != Phase::Waiting && phase != Phase::Idle)) {
     case JudgeRefusal::NoFile:
         Say(Messages::NoQuestionFile);
         return;
@@ -475,41 +477,43 @@ void StudyView::JudgeAnswer()
     case JudgeRefusal::None:
         break;
     }
-    const AppSettings& s = m.Settings;
     const auto rules = Rules();
     const CheckStep step = rules ? rules->check : CheckStep::Nothing;
     if (step == CheckStep::Judge) {
-        ShuffleStrings(m.CorrectMessageCount, m.CorrectMessages);
-        ShuffleStrings(m.WrongMessageCount, m.WrongMessages);
-        // Counted by the session when a record is on display.
-        judgedAnswer = AnswerText();
-        const auto judged = session.Judge(judgedAnswer);
-        const bool correct = judged ? *judged : IsCorrectAnswer(judgedAnswer, m.Current().Text);
-        ShowVerdict(correct);
-        if (!correct && ui.mnuStudyShowAnswer->isChecked() && m.HoldsRecord(m.CurrentIndex))
-            ShowRightSentence(judgedAnswer, EnglishPart(m.Current().Text));
-        const int show = correct ? s.ShowCorrectMessage : s.ShowWrongMessage;
-        const int count = correct ? m.CorrectMessageCount : m.WrongMessageCount;
-        const QStringList& messages = correct ? m.CorrectMessages : m.WrongMessages;
-        if (show != 1)
-            ui.LabelCHK->clear();
-        else if (count > 0 && messages.size() > 1)
-            Say(messages[1], correct);
-        answered = true;
-        if (correct)
-            SpeakAfterVerdict();
-    } else if (step == CheckStep::RevealEnglish || step == CheckStep::RevealJapanese) {
-        const QStringView text = m.Current().Text;
-        ui.Anser->setPlainText(step == CheckStep::RevealEnglish ? EnglishPart(text)
-                                                                : JapanesePart(text));
-        answered = true;
-        ShowGrades(rules->graded && m.HoldsRecord(m.CurrentIndex));
+        if (const auto judged = session.Judge(AnswerText()))
+            ShowJudged(*judged);
+    } else if (const auto revealed = session.Reveal()) {
+        ui.Anser->setPlainText(*revealed);
+        ShowGrades(session.AwaitsGrade());
         SpeakAfterVerdict();
     }
 }
 
+void StudyView::ShowJudged(bool correct)
+{
+    const AppSettings& s = m.Settings;
+    ShuffleStrings(m.CorrectMessageCount, m.CorrectMessages);
+    ShuffleStrings(m.WrongMessageCount, m.WrongMessages);
+    ShowVerdict(correct);
+    if (!correct && ui.mnuStudyShowAnswer->isChecked() && m.HoldsRecord(m.CurrentIndex))
+        ShowRightSentence(session.JudgedAnswer(), EnglishPart(m.Current().Text));
+    const int show = correct ? s.ShowCorrectMessage : s.ShowWrongMessage;
+    const int count = correct ? m.CorrectMessageCount : m.WrongMessageCount;
+    const QStringList& messages = correct ? m.CorrectMessages : m.WrongMessages;
+    if (show != 1)
+        ui.LabelCHK->clear();
+    else if (count > 0 && messages.size() > 1)
+        Say(messages[1], correct);
+    if (correct)
+        SpeakAfterVerdict();
+}
+
 void StudyView::GiveUp()
 {
+    // After a right verdict, or a second time, a give-up does nothing.
+    if (!session.Allows(Command::GiveUp))
+        return;
+    const QString built = AnswerText();
     const auto english = session.GiveUp();
     if (!english) {
         Say(Messages::NoQuestionFile);
@@ -519,7 +523,7 @@ void StudyView::GiveUp()
     RemoveWordButtons();
     // The learner's answer so far, its words apart; nothing built, no heading.
     QStringList given;
-    for (const DiffWord& w : DiffWords(AnswerText(), *english).answer)
+    for (const DiffWord& w : DiffWords(built, *english).answer)
         given << w.text;
     if (given.isEmpty()) {
         ui.Label3->hide();
@@ -529,7 +533,6 @@ void StudyView::GiveUp()
     }
     ui.Verdict->clear();
     ui.Anser->setPlainText(*english);
-    answered = true;
     SpeakAfterVerdict();
     if (m.Settings.ShowGiveupMessage == 1 && m.GiveupMessageCount > 0 &&
         m.GiveupMessages.size() > 1)
@@ -542,10 +545,9 @@ void StudyView::Clear()
         Say(Messages::NoQuestionFile);
         return;
     }
-    if (WordButtonCount() <= 0)
+    if (!session.Clear())
         return;
     panel->MakeAllAvailable();
-    answered = false;
     ui.LabelCHK->clear();
     ui.Anser->clear();
     HideGiveUpAnswer();
@@ -555,7 +557,7 @@ void StudyView::CheckKey()
 {
     // A mode that reveals without the designed チェック button reveals by its key.
     const auto rules = Rules();
-    if (!ui.BCheck->isHidden() || (rules && rules->check == CheckStep::RevealJapanese))
+    if (rules && (rules->controls.check || rules->check == CheckStep::RevealJapanese))
         JudgeAnswer();
 }
 
@@ -576,33 +578,31 @@ void StudyView::ShowGrades(bool shown)
 
 void StudyView::Grade(bool remembered)
 {
-    if (ui.BRemembered->isHidden())
+    if (!session.Grade(remembered))
         return;
     ShowGrades(false);
-    session.Grade(remembered);
     Next();
 }
 
 void StudyView::Undo()
 {
+    const bool gaveUp = session.CurrentPhase() == Phase::GivenUp;
     if (!session.Undo())
         return;
-    // Buttons still as they were judged go back to before the last word, and
-    // the answer with them; after クリア they stay as they are.
-    const bool asJudged = WordButtonCount() > 1 && panel->AllUsed();
+    HideGiveUpAnswer();
     // A give-up took the buttons away: the question is shown afresh.
-    if (const auto rules = Rules(); rules && rules->wordButtons && WordButtonCount() <= 1) {
-        HideGiveUpAnswer();
+    if (const auto rules = Rules(); rules && rules->wordButtons && gaveUp) {
+        RemoveWordButtons();
         ShowRecord();
         return;
     }
-    HideGiveUpAnswer();
     ui.LabelCHK->clear();
-    answered = false;
-    if (asJudged) {
-        ui.Anser->setPlainText(judgedAnswer);
-        if (const int last = panel->LastChosen())
-            Word(last);
+    // Buttons still as they were judged go back to before the last word, and
+    // the answer with them; after クリア they stay as they are.
+    if (const auto& answer = session.RestoredAnswer()) {
+        ui.Anser->setPlainText(*answer);
+        ui.Anser->moveCursor(QTextCursor::End);
+        panel->ShowUsed(session.Words().used);
     }
     FocusForNextKey();
 }
@@ -619,18 +619,12 @@ void StudyView::Mixed(bool saved)
         Say(Messages::IniNotWritten);
 }
 
-void StudyView::BuildWordButtons(QStringView text)
+void StudyView::BuildWordButtons()
 {
-    bool hasTab = false;
-    QStringList words = SplitWords(text.toString(), &hasTab);
-    if (!hasTab)
+    const WordButtons& words = session.Words();
+    if (!words.Built() || WordButtonCount() > 1)
         return;
-    words.prepend(QString());
-    const QStringList sentence = words;
-    ShuffleWords(words);
-    if (WordButtonCount() > 1)
-        return;
-    panel->Build(words, sentence);
+    panel->Build(words.words, words.sentence);
     RaiseCommentLine();
 }
 
@@ -651,34 +645,26 @@ void StudyView::RemoveWordButtons()
 
 void StudyView::Word(int index)
 {
-    if (!panel->Holds(index))
+    const auto picked = session.PickWord(index, AnswerText());
+    if (!picked)
         return;
-    const QString answer = AnswerText();
-    const QString word = panel->WordOf(index);
-    if (!panel->Used(index)) {
-        ui.Anser->setPlainText(answer + word);
-        panel->SetUsed(index, true);
-    } else if (const auto shorter = TakeBackWord(answer, word)) {
-        ui.Anser->setPlainText(*shorter);
-        panel->SetUsed(index, false);
-    } else {
-        panel->SetUsed(index, true);
-    }
+    ui.Anser->setPlainText(picked->answer);
+    panel->ShowUsed(session.Words().used);
     ui.Anser->moveCursor(QTextCursor::End);
-    if (panel->AllUsed())
-        JudgeAnswer();
+    if (picked->judged)
+        ShowJudged(*picked->judged);
 }
 
 bool StudyView::WordKey(const QKeyEvent& key)
 {
     // A revealed card is graded by 1 (まだ) and 2 (覚えた).
-    if (!ui.BRemembered->isHidden() && (key.text() == u"1" || key.text() == u"2")) {
+    if (session.AwaitsGrade() && (key.text() == u"1" || key.text() == u"2")) {
         const bool remembered = key.text() == u"2";
         run([this, remembered] { Grade(remembered); });
         return true;
     }
     const auto rules = Rules();
-    if (!rules || !rules->wordButtons || WordButtonCount() < 2)
+    if (!rules || !rules->wordButtons || !session.Words().Built())
         return false;
     return panel->Key(key);
 }

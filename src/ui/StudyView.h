@@ -1,6 +1,8 @@
 #pragma once
 
+#include "quiz/ModeRules.h"
 #include "quiz/Module1.h"
+#include "quiz/QuestionLoad.h"
 #include "ui/MainControls.h"
 
 #include <QColor>
@@ -15,13 +17,15 @@ class QLabel;
 class QPushButton;
 class QWidget;
 class SpeechController;
+class StatusLine;
 class StudySession;
 class WordButtonPanel;
 
-// The study on the main window's controls: it asks the session what a command
-// does and shows what it says (the question, the answer box, the comment line,
-// the word buttons, the status bar, which buttons a mode offers, where the
-// keyboard goes next). The window routes its buttons, menus and keys here.
+// The study on the main window's controls: it forwards each command to the
+// session and shows what the session says (the question, the answer box, the
+// comment line, the word buttons, which buttons a mode offers, where the
+// keyboard goes next). It keeps no study state: the session's phase decides.
+// The window routes its buttons, menus and keys here.
 class StudyView : public QObject
 {
     Q_OBJECT
@@ -85,7 +89,8 @@ public:
     // false when there is none.
     bool Review(std::vector<int> queue);
 
-    void BuildWordButtons(QStringView text);
+    // Builds the buttons of the question on display, as the session shuffled them.
+    void BuildWordButtons();
     void RemoveWordButtons();
     WordButtonPanel& Words() { return *panel; }
     // How many word buttons there are plus one; 0 when none are built.
@@ -94,15 +99,13 @@ public:
 
     // Puts the keyboard focus where the next key is needed.
     void FocusForNextKey();
+    // Whether the mode in force offers button (開始, 次, 前, クリア, Give up), so
+    // its menu item runs it.
+    bool Offers(const QPushButton* button) const;
     // A postcard mode with nothing shown yet: 開始 is the next step.
     bool WaitingForStart() const;
     QString StatusText() const;
-    void SetStatusText(const QString& text);
-    // The status bar's counts of the question on display anew, when it shows
-    // them: counts that came back from the study log are seen at once.
-    void RefreshQuestionStatus();
     QString AnswerText() const;
-    // Says in the comment line.
     // A comment in the comment line; praise (a right verdict's message) in green.
     void Say(const QString& text, bool praise = false);
 
@@ -116,7 +119,8 @@ private:
     std::optional<ModeRules> Rules() const;
     void ShowModeControls();
     void ShowRecord();
-    void WriteQuestionStatus();
+    // 復習 残りN問 while 今日の復習 runs.
+    void ShowReviewLeft();
     void RaiseCommentLine();
     void SpeakAfterVerdict();
     // Hides the answer shown beside the right one and the verdict.
@@ -125,6 +129,8 @@ private:
     // Label4 on its designed line, or down over the word area for a marked answer.
     void PlaceLabel4();
     void ShowVerdict(bool correct);
+    // A verdict the session gave: its mark, its message, the right sentence.
+    void ShowJudged(bool correct);
     void ShowGrades(bool shown);
     void ShowRightSentence(const QString& answer, const QString& english);
 
@@ -133,10 +139,7 @@ private:
     Module1& m;
     SpeechController& speech;
     WordButtonPanel* panel = nullptr;
-    QLabel* statusText = nullptr;
+    StatusLine* status = nullptr;
     std::function<void(std::function<void()>)> run;
-    bool answered = false;       // the question on display was judged, revealed or given up
-    QColor commentColour;        // LabelCHK's own text colour
-    bool questionStatus = false; // the status bar shows the question's number and counts
-    QString judgedAnswer;        // the answer as it was when it was judged
+    QColor commentColour; // LabelCHK's own text colour
 };

@@ -240,6 +240,14 @@ void WordButtonPanel::SetUsed(int index, bool used)
     emit TypedChanged(picker.Typed());
 }
 
+void WordButtonPanel::ShowUsed(const std::vector<bool>& used)
+{
+    for (size_t i = 1; i < buttons.size() && i < used.size(); ++i) {
+        if (Used(static_cast<int>(i)) != used[i])
+            SetUsed(static_cast<int>(i), used[i]);
+    }
+}
+
 void WordButtonPanel::MakeAllAvailable()
 {
     if (!built)

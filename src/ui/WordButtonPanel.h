@@ -50,6 +50,8 @@ public:
     bool IsCandidate(int index) const;
     // Marks button index used (it went into the answer) or available again.
     void SetUsed(int index, bool used);
+    // Shows which buttons went into the answer, changing only those that differ.
+    void ShowUsed(const std::vector<bool>& used);
     // Every button available again.
     void MakeAllAvailable();
     // The word that went into the answer last, by a click or typing; 0 if none.

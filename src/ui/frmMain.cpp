@@ -1,16 +1,19 @@
 #include "ui/frmMain.h"
 
-#include "quiz/Clock.h"
+#include "quiz/DailyReview.h"
+#include "quiz/HistoryRecovery.h"
+#include "quiz/ScheduleKeeper.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 #include "ui/DialogSeam.h"
-#include "ui/GuideWindow.h"
+#include "ui/FileMenu.h"
+#include "ui/HelpMenu.h"
 #include "ui/MainLayout.h"
 #include "ui/SpeechController.h"
 #include "ui/StudyStatus.h"
 #include "ui/StudyView.h"
+#include "ui/WindowZoom.h"
 #include "ui/WordButtonPanel.h"
-#include "ui/Zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +33,11 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+// Where the progress window was when it was last closed.
+const QString StatusPlaceKey = QStringLiteral("Status/Geometry");
+} // namespace
+
 frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSeam, QWidget* parent)
     : QMainWindow(parent), m(state), store(settingsStore), dialogs(dialogSeam)
 {
@@ -37,17 +45,18 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
     setWindowTitle(QStringLiteral("Quillmere"));
     setWindowIcon(WindowIcon());
     speech = new SpeechController(store, this);
-    // The progress window follows the session: a verdict redraws its record,
-    // a load, mix or clear everything.
     session = new StudySession(m, this);
-    connect(session, &StudySession::recordChanged, this,
-            [this](int index) { RefreshStatus(index); });
-    connect(session, &StudySession::tableReset, this, [this] { RefreshStatus(); });
+    review = new DailyReview(*session, store, this);
     const BuiltControls built = BuildMainControls(*this, ui);
     BuildMainMenus(*this, ui);
     view = new StudyView(
         ui, *session, *speech, built.words0, built.client, built.statusText,
         [this](std::function<void()> command) { Handle(std::move(command)); }, this);
+    zoom = new WindowZoom(*this, store, ui.mnuViewZoomIn, ui.mnuViewZoomOut,
+                          [this] { view->Rezoom(); });
+    files = new FileMenu(*this);
+    help = new HelpMenu(
+        *this, dialogs, [this] { return m.Ini.Path(); }, ui.BExit);
     ConnectCommands();
     qApp->installEventFilter(this);
 #ifndef QT_NO_SESSIONMANAGER
@@ -58,17 +67,15 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
 
 void frmMain::KeepStudyLog(StudyLog& log)
 {
-    journal = new StudyJournal(*session, log, this);
-    connect(journal, &StudyJournal::scheduled, this, [this] {
-        if (std::exchange(reviewAsked, false))
-            Handle([this] { Review_Click(); });
-        if (statusWindow)
-            statusWindow->ScheduleChanged(journal->Schedule());
-    });
-    connect(journal, &StudyJournal::recovered, this, [this](int answers, int kept) {
-        view->Say(Messages::Recovered(answers, kept));
-        view->RefreshQuestionStatus();
-    });
+    auto* journal = new StudyJournal(*session, log, this);
+    auto* recovery = new HistoryRecovery(*session, log, this);
+    keeper = new ScheduleKeeper(*session, *journal, this);
+    review->SetSchedule(keeper);
+    connect(review, &DailyReview::askAgain, this, [this] { Handle([this] { Review_Click(); }); });
+    if (statusWindow)
+        statusWindow->SetSchedule(keeper);
+    connect(recovery, &HistoryRecovery::recovered, this,
+            [this](int answers, int kept) { view->Say(Messages::Recovered(answers, kept)); });
     connect(&log, &StudyLog::damaged, this, [this] { view->Say(Messages::StudyLogDamaged); });
     connect(&log, &StudyLog::foreign, this, [this](const QString& movedTo) {
         view->Say(Messages::StudyLogForeign);
@@ -99,15 +106,17 @@ void frmMain::ConnectCommands()
         {ui.BExit, &frmMain::BExit_Click}};
     for (const auto& entry : buttons)
         route(entry.first, &QPushButton::clicked, entry.second);
-    const std::pair<QAction*, void (frmMain::*)()> files[] = {
-        {ui.mnuFileOpen, &frmMain::mnuFileOpen_Click},
-        {ui.mnuFileImport, &frmMain::mnuFileImport_Click},
-        {ui.Mazeru, &frmMain::Mazeru_Click},
-        {ui.FileSetting, &frmMain::FileSetting_Click},
-        {ui.mnuFileExit, &frmMain::mnuFileExit_Click}};
-    for (const auto& entry : files)
-        route(entry.first, &QAction::triggered, entry.second);
-    // A study command runs only where its button is offered.
+    route(ui.Mazeru, &QAction::triggered, &frmMain::Mazeru_Click);
+    route(ui.mnuFileExit, &QAction::triggered, &frmMain::mnuFileExit_Click);
+    const std::pair<QAction*, void (FileMenu::*)()> fileCommands[] = {
+        {ui.mnuFileOpen, &FileMenu::mnuFileOpen_Click},
+        {ui.mnuFileImport, &FileMenu::mnuFileImport_Click},
+        {ui.FileSetting, &FileMenu::FileSetting_Click}};
+    for (const auto& [action, handler] : fileCommands) {
+        connect(action, &QAction::triggered, this,
+                [this, handler] { Handle([this, handler] { (files->*handler)(); }); });
+    }
+    // A study command runs only where the mode offers its button.
     const std::pair<QAction*, QPushButton*> study[] = {{ui.mnuStudyStart, ui.BStart},
                                                        {ui.mnuStudyNext, ui.BNext},
                                                        {ui.mnuStudyBack, ui.BBack},
@@ -115,8 +124,8 @@ void frmMain::ConnectCommands()
                                                        {ui.mnuStudyGiveup, ui.BGiveup}};
     for (const auto& entry : study) {
         QPushButton* button = entry.second;
-        connect(entry.first, &QAction::triggered, this, [button] {
-            if (!button->isHidden())
+        connect(entry.first, &QAction::triggered, this, [this, button] {
+            if (view->Offers(button))
                 button->click();
         });
     }
@@ -125,17 +134,21 @@ void frmMain::ConnectCommands()
     connect(ui.mnuStudyProgress, &QAction::triggered, this, [this] { StudyStatus_Click(); });
     connect(ui.mnuStudyReview, &QAction::triggered, this,
             [this] { Handle([this] { Review_Click(); }); });
-    connect(ui.mnuStudyNewPerDay, &QAction::triggered, this, [this] { NewPerDay_Click(); });
-    connect(ui.mnuViewZoomIn, &QAction::triggered, this, [this] { Zoom_Click(1); });
-    connect(ui.mnuViewZoomOut, &QAction::triggered, this, [this] { Zoom_Click(-1); });
-    connect(ui.mnuViewZoomReset, &QAction::triggered, this, [this] { Zoom_Click(0); });
-    connect(ui.mnuView, &QMenu::aboutToShow, this, [this] { ShowZoomSteps(); });
-    connect(ui.mnuHelpGuide, &QAction::triggered, this, [this] { Guide_Click(); });
-    connect(ui.mnuHelpDataFolder, &QAction::triggered, this, [this] { DataFolder_Click(); });
-    connect(ui.mnuHelpAbout, &QAction::triggered, this, [this] { About_Click(); });
-    connect(session, &StudySession::reviewChanged, this, &frmMain::ShowReviewLeft);
+    connect(ui.mnuStudyNewPerDay, &QAction::triggered, this, [this] {
+        if (const auto n = dialogs.AskNumber(this, QStringLiteral("今日の復習"),
+                                             QStringLiteral("1日に新しく出題する問題の数："),
+                                             review->NewPerDay(), 0, 1000))
+            review->SetNewPerDay(*n);
+    });
+    connect(ui.mnuViewZoomIn, &QAction::triggered, zoom, [this] { zoom->Step(1); });
+    connect(ui.mnuViewZoomOut, &QAction::triggered, zoom, [this] { zoom->Step(-1); });
+    connect(ui.mnuViewZoomReset, &QAction::triggered, zoom, [this] { zoom->Step(0); });
+    connect(ui.mnuView, &QMenu::aboutToShow, zoom, &WindowZoom::ShowSteps);
+    connect(ui.mnuHelpGuide, &QAction::triggered, help, &HelpMenu::Guide);
+    connect(ui.mnuHelpDataFolder, &QAction::triggered, help, &HelpMenu::OpenDataFolder);
+    connect(ui.mnuHelpAbout, &QAction::triggered, help, &HelpMenu::About);
     connect(view, &StudyView::reviewFinished, this,
-            [this] { view->Say(Messages::ReviewOver(true, DueTomorrow())); });
+            [this] { view->Say(Messages::ReviewOver(true, review->DueTomorrow())); });
     connect(ui.mnuStudyUndo, &QAction::triggered, this,
             [this] { Handle([this] { view->Undo(); }); });
     const QString showAnswer = QStringLiteral("Study/ShowAnswerAfterWrong");
@@ -159,7 +172,17 @@ void frmMain::ConnectCommands()
 
 Options* frmMain::OptionsWindow() const
 {
-    return optionsWindow.data();
+    return files->OptionsWindow();
+}
+
+bool frmMain::ApplyOptions(const AppSettings& wanted, bool save)
+{
+    return files->ApplyOptions(wanted, save);
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    files->mnuFileOpen_Click();
 }
 
 const std::vector<QPushButton*>& frmMain::WordButtons() const
@@ -324,19 +347,9 @@ bool frmMain::ClearHistoryOrSay(const QString& questionFile)
         return false;
     if (loaded)
         session->Cleared();
-    else
-        RefreshStatus();
-    return true;
-}
-
-void frmMain::RefreshStatus(int recordIndex)
-{
-    if (!statusWindow)
-        return;
-    if (recordIndex > 0)
-        statusWindow->RecordChanged(recordIndex);
-    else
+    else if (statusWindow)
         statusWindow->Refresh();
+    return true;
 }
 
 StudyStatus* frmMain::StudyStatusWindow() const
@@ -344,203 +357,61 @@ StudyStatus* frmMain::StudyStatusWindow() const
     return statusWindow.data();
 }
 
-namespace {
-const QString NewPerDayKey = QStringLiteral("Study/NewPerDay");
-constexpr int NewPerDayDefault = 20;
-} // namespace
-
 int frmMain::NewPerDay() const
 {
-    bool ok = false;
-    const int n = store.value(NewPerDayKey, NewPerDayDefault).toInt(&ok);
-    return ok && n >= 0 && n <= MaxQuestionLines ? n : NewPerDayDefault;
+    return review->NewPerDay();
 }
 
-void frmMain::NewPerDay_Click()
+const ReviewSchedule* frmMain::Schedule() const
 {
-    if (const auto n = dialogs.AskNumber(this, QStringLiteral("今日の復習"),
-                                         QStringLiteral("1日に新しく出題する問題の数："),
-                                         NewPerDay(), 0, 1000))
-        store.setValue(NewPerDayKey, *n);
-}
-
-int frmMain::DueTomorrow() const
-{
-    const ReviewSchedule* schedule = journal ? journal->Schedule() : nullptr;
-    return schedule ? DueOn(m.QuestionTable(), m.QuestionLineCount(), *schedule, Today() + 1) : 0;
+    return keeper ? keeper->Schedule() : nullptr;
 }
 
 void frmMain::Review_Click()
 {
-    if (!journal) {
+    const DailyReview::Plan plan = review->Today();
+    switch (plan.status) {
+    case DailyReview::Status::NoLog:
         view->Say(Messages::ReviewWithoutLog);
         return;
-    }
-    if (!m.HasHistory()) {
+    case DailyReview::Status::NoFile:
         view->Say(Messages::NoQuestionFile);
         return;
-    }
-    const ReviewSchedule* schedule = journal->Schedule();
-    if (!schedule) {
-        // Asked again once the log has been read.
-        reviewAsked = true;
+    case DailyReview::Status::Preparing:
         view->Say(Messages::ReviewPreparing);
         return;
-    }
-    const ReviewPlan plan =
-        PlanReview(m.QuestionTable(), m.QuestionLineCount(), *schedule, Today(), NewPerDay());
-    std::vector<int> queue = plan.due;
-    queue.insert(queue.end(), plan.fresh.begin(), plan.fresh.end());
-    if (!view->Review(std::move(queue)))
-        view->Say(Messages::ReviewOver(false, DueTomorrow()));
-}
-
-void frmMain::ShowReviewLeft()
-{
-    if (session->Reviewing()) {
-        ui.ReviewLeft->setText(QStringLiteral("復習 残り%1問").arg(session->ReviewLeft()));
-        ui.ReviewLeft->show();
-    } else {
-        ui.ReviewLeft->hide();
+    case DailyReview::Status::Ready:
+        if (!view->Review(plan.queue))
+            view->Say(Messages::ReviewOver(false, review->DueTomorrow()));
+        return;
     }
 }
-
-namespace {
-
-const QString ZoomKey = QStringLiteral("View/Zoom");
-
-} // namespace
 
 int frmMain::Zoom() const
 {
-    return ZoomOf(this);
-}
-
-int frmMain::LargestZoomOnScreen() const
-{
-    const QScreen* on = screen();
-    if (!on)
-        return ZoomPercents[std::size(ZoomPercents) - 1];
-    // The frame the window manager adds, where the window has one yet.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    return LargestZoom(on->availableGeometry().size(), frame,
-                       menuBar()->sizeHint().height() * 100 / Zoom());
-}
-
-int frmMain::ZoomTowards(int direction) const
-{
-    const int percent = direction == 0 ? ZoomPercents[0] : ZoomStep(Zoom(), direction);
-    // Never larger than the screen holds (a scale already larger stays).
-    return percent > std::max(Zoom(), LargestZoomOnScreen()) ? Zoom() : percent;
-}
-
-void frmMain::ShowZoomSteps()
-{
-    ui.mnuViewZoomIn->setEnabled(ZoomTowards(1) != Zoom());
-    ui.mnuViewZoomOut->setEnabled(ZoomTowards(-1) != Zoom());
-}
-
-void frmMain::ApplyStoredZoom()
-{
-    const int percent = std::min(StoredZoom(store.value(ZoomKey)), LargestZoomOnScreen());
-    if (percent != Zoom())
-        ApplyZoom(percent);
-}
-
-void frmMain::Zoom_Click(int direction)
-{
-    const int percent = ZoomTowards(direction);
-    if (percent == Zoom())
-        return;
-    store.setValue(ZoomKey, percent);
-    ApplyZoom(percent);
+    return zoom->Percent();
 }
 
 void frmMain::ApplyZoom(int percent)
 {
-    ZoomMainWindow(*this, percent);
-    view->Rezoom();
-    ShowZoomSteps();
-    KeepOnScreen();
-}
-
-void frmMain::KeepOnScreen()
-{
-    // A larger window stays on its screen: its top left moves back as far as
-    // it grew past the right or bottom edge, and never above or left of it.
-    const QScreen* on = screen();
-    if (!on)
-        return;
-    const QRect available = on->availableGeometry();
-    const QRect frame = frameGeometry();
-    QPoint to = frame.topLeft();
-    to.setX(std::max(available.left(), std::min(to.x(), available.right() + 1 - frame.width())));
-    to.setY(std::max(available.top(), std::min(to.y(), available.bottom() + 1 - frame.height())));
-    if (to != frame.topLeft())
-        move(to);
-}
-
-const QString frmMain::StatusPlaceKey = QStringLiteral("Status/Geometry");
-
-QRect frmMain::PlaceBeside(QSize size, const std::optional<QRect>& kept) const
-{
-    // Beside the main window where there is room, never over its 終了; a
-    // window's frame, taken as wide as the main window's, counted in.
-    const QScreen* on = screen();
-    const QRect available = on ? on->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect exitButton(ui.BExit->mapToGlobal(QPoint(0, 0)), ui.BExit->size());
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
-    const std::optional<QRect> keptOuter =
-        kept ? std::optional<QRect>(kept->marginsAdded(frame)) : std::nullopt;
-    return PlaceStatusWindow(available, outer, exitButton, size.grownBy(frame), keptOuter)
-        .marginsRemoved(frame);
-}
-
-void frmMain::Guide_Click()
-{
-    if (!guideWindow) {
-        guideWindow = new GuideWindow(this);
-        guideWindow->setGeometry(PlaceBeside(guideWindow->size(), std::nullopt));
-    }
-    guideWindow->show();
-    guideWindow->raise();
-    guideWindow->activateWindow();
+    zoom->Apply(percent);
 }
 
 GuideWindow* frmMain::Guide() const
 {
-    return guideWindow.data();
+    return help->GuideShown();
 }
 
 QString frmMain::DataFolder() const
 {
-    return QDir::toNativeSeparators(QFileInfo(m.Ini.Path()).absolutePath());
-}
-
-void frmMain::DataFolder_Click()
-{
-    const QString folder = DataFolder();
-    // A first run may not have written anything there yet.
-    QDir().mkpath(folder);
-    if (!dialogs.ShowFolder(folder))
-        dialogs.Inform(this, QStringLiteral("データフォルダー"), Messages::DataFolderAt(folder));
-}
-
-void frmMain::About_Click()
-{
-    dialogs.Inform(this, QStringLiteral("バージョン情報"),
-                   Messages::About(QStringLiteral(QUILLMERE_VERSION), DataFolder(),
-                                   QString::fromLatin1(qVersion())));
+    return help->DataFolder();
 }
 
 void frmMain::StudyStatus_Click()
 {
     if (!statusWindow) {
-        statusWindow = new StudyStatus(m, this);
-        statusWindow->SetJournal(journal);
+        statusWindow = new StudyStatus(*session, this);
+        statusWindow->SetSchedule(keeper);
         connect(statusWindow, &StudyStatus::LineActivated, this, [this](int line) {
             Handle([this, line] {
                 ShowQuestionAtLine(line);
@@ -550,14 +421,12 @@ void frmMain::StudyStatus_Click()
                 view->FocusForNextKey();
             });
         });
-        // Its table follows the question on display.
-        connect(session, &StudySession::questionShown, statusWindow.data(),
-                &StudyStatus::ShowQuestion);
         // Its place is kept in the settings store when it is closed.
         statusWindow->installEventFilter(this);
         const QRect kept = store.value(StatusPlaceKey).toRect();
-        statusWindow->setGeometry(PlaceBeside(
-            statusWindow->size(), kept.isValid() ? std::optional<QRect>(kept) : std::nullopt));
+        statusWindow->setGeometry(
+            PlaceBeside(*this, ui.BExit, statusWindow->size(),
+                        kept.isValid() ? std::optional<QRect>(kept) : std::nullopt));
     } else {
         statusWindow->Refresh();
     }

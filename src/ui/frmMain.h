@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/Module1.h"
+#include "quiz/QuestionLoad.h"
 #include "store/IniFile.h"
 #include "ui/MainControls.h"
 #include "ui/Messages.h"
@@ -12,16 +13,21 @@
 #include <optional>
 #include <vector>
 
+class DailyReview;
 class DialogSeam;
+class FileMenu;
 class GuideWindow;
+class HelpMenu;
 class Options;
+class ReviewSchedule;
+class ScheduleKeeper;
 class Speaker;
 class SpeechController;
-class StudyJournal;
 class StudyLog;
 class StudySession;
 class StudyStatus;
 class StudyView;
+class WindowZoom;
 class QPushButton;
 class QSettings;
 
@@ -41,18 +47,16 @@ public:
 
     // The load step: place the window, read english.ini, apply the settings and,
     // in word-button mode, show the first question. Run once, before showing.
-    // With files, english.ini and the question file were read already (on
+    // With startup, english.ini and the question file were read already (on
     // another thread while the window was built) and are taken from there.
-    void Load(StartupFiles* files = nullptr);
+    void Load(StartupFiles* startup = nullptr);
     // Keeps every counted event in log from now on, and takes back from it,
     // at each load, the answers a run that ended without saving gave and the
     // history of the lines an edit of the file left alone; LabelCHK says
     // what came back. log must outlive the window.
     void KeepStudyLog(StudyLog& log);
-    // What ＯＫ (save false) and 更新 (save true) of the options dialog do with
-    // the settings it hands over: save the loaded file's history, take the
-    // settings, write them (更新), apply them and show the first question. False
-    // when a step failed; the settings in force are then those before.
+    // What ＯＫ (save false) and 更新 (save true) of the options dialog do (the
+    // ファイル menu's).
     bool ApplyOptions(const AppSettings& wanted, bool save);
     // SaveHistory of the loaded question file under the name it was read
     // from; nothing to do when no file is held. On failure LabelCHK says so.
@@ -79,40 +83,20 @@ public:
     void BExit_Click();
     void Mazeru_Click();
     void mnuFileOpen_Click();
-    // インポート: material of another format (sentence-pair downloads, a card
-    // program's export, CSV) written as a question file and opened.
-    void mnuFileImport_Click();
-    // Opens path as File > Open does; one too long to open whole is offered
-    // split into parts, and the first part opened.
-    void OpenQuestionFile(const QString& path);
     void mnuFileExit_Click();
-    void FileSetting_Click();
     // 今日の復習 (F8): the questions due today, least likely recalled first,
     // then the day's new questions; once the log has been read.
     void Review_Click();
-    // How many new questions a day's review brings, asked and kept in the
-    // settings store.
-    void NewPerDay_Click();
     int NewPerDay() const;
-    StudyJournal* Journal() const { return journal; }
-    // 拡大 (direction +1), 縮小 (-1) or 標準 (0): the whole window a step larger,
-    // smaller or at its designed size, as far as the screen holds it; the
-    // scale is kept in the settings store.
-    void Zoom_Click(int direction);
-    // Lays the window out at percent of its designed size, moved back onto
-    // its screen where it grew past it.
+    // The loaded file's review schedule, once the study log has been read.
+    const ReviewSchedule* Schedule() const;
+    // Lays the window out at percent of its designed size (拡大, 縮小, 標準),
+    // moved back onto its screen where it grew past it.
     void ApplyZoom(int percent);
     int Zoom() const;
-    // 使い方 (F1): the guide, opened or brought forward.
-    void Guide_Click();
     GuideWindow* Guide() const;
-    // データフォルダーを開く: the folder english.ini, its backups and the study
-    // log are in, in the desktop's file manager; where none can open it, a
-    // message says where it is.
-    void DataFolder_Click();
+    // The folder english.ini, its backups and the study log are in.
     QString DataFolder() const;
-    // バージョン情報: the version, the licence, the data folder and Qt's version.
-    void About_Click();
     // 学習状況: opens the progress window, or brings it forward.
     void StudyStatus_Click();
     StudyStatus* StudyStatusWindow() const;
@@ -161,8 +145,6 @@ protected:
 
 private:
     void ConnectCommands();
-    // The question file the settings name, applied by the view.
-    LoadOutcome ApplySettings(std::optional<PreparedQuestions> prepared = std::nullopt);
     // True for a change of english.ini that worked; otherwise LabelCHK says so.
     bool SayIfFailed(IniResult result);
     void Exit();
@@ -171,47 +153,21 @@ private:
     bool SaveForExit();
     // Releases the lists and tells the program to end.
     void Finish();
-    // Brings the progress window up to the state: everything, or one record.
-    void RefreshStatus(int recordIndex = 0);
-    // Writes the question file at path as parts of at most the line limit
-    // beside it (or where the user picks when its folder is not writable);
-    // the parts' paths, none when nothing was written.
-    QStringList SplitQuestionFile(const QString& path);
-    // 分割して開く offered for a file of too many lines: the parts written
-    // (none when they could not be), or nothing when declined.
-    std::optional<QStringList> OfferSplit(const QString& path);
-    // Shows how much of 今日の復習 is left, or hides that when none runs.
-    void ShowReviewLeft();
-    // How many questions of the loaded file are due tomorrow.
-    int DueTomorrow() const;
-    // The scale kept in the settings store, as far as the screen holds it.
-    void ApplyStoredZoom();
-    int LargestZoomOnScreen() const;
-    // The scale 拡大 (+1), 縮小 (-1) or 標準 (0) would go to; the scale in
-    // force where there is no step to take.
-    int ZoomTowards(int direction) const;
-    // Where a window of size (and its kept place) goes beside this one, on
-    // the screen and never over 終了.
-    QRect PlaceBeside(QSize size, const std::optional<QRect>& kept) const;
-    // Moves the window back onto its screen as far as it sticks out.
-    void KeepOnScreen();
-    // 拡大 and 縮小 offered where there is a step to take.
-    void ShowZoomSteps();
 
     Controls ui;
     Module1& m;
     QSettings& store;
     DialogSeam& dialogs;
-    QPointer<Options> optionsWindow;
+    FileMenu* files = nullptr;
     bool busy = false;
     bool exiting = false; // the exit command is closing the window
     SpeechController* speech = nullptr;
     StudySession* session = nullptr;
     StudyView* view = nullptr;
     QPointer<StudyStatus> statusWindow;
-    QPointer<GuideWindow> guideWindow;
-    static const QString StatusPlaceKey;
-    StudyJournal* journal = nullptr;
-    bool reviewAsked = false; // F8 waits for the schedule
+    ScheduleKeeper* keeper = nullptr;
+    DailyReview* review = nullptr;
+    WindowZoom* zoom = nullptr;
+    HelpMenu* help = nullptr;
     std::vector<std::function<void()>> deferred;
 };

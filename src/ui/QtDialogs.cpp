@@ -1,4 +1,4 @@
-#include "ui/DialogSeam.h"
+#include "ui/QtDialogs.h"
 
 #include "ui/ImportDialog.h"
 
