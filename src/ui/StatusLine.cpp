@@ -2,7 +2,11 @@
 
 #include "quiz/StudySession.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTimer>
 
 StatusLine::StatusLine(QLabel* statusLabel, StudySession& studySession, QObject* parent)
     : QObject(parent), label(statusLabel), session(studySession)
@@ -11,10 +15,32 @@ StatusLine::StatusLine(QLabel* statusLabel, StudySession& studySession, QObject*
         if (const auto rules = session.Rules(); rules && rules->wordButtons)
             ShowQuestion();
     });
+    // The bar's texts show themselves again after a new face (a new scale).
+    if (auto* bar = qobject_cast<QStatusBar*>(label->parent())) {
+        for (QWidget* text : bar->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            text->installEventFilter(this);
+    }
     connect(&session, &StudySession::tableReset, this, [this] {
         if (counts && session.State().HoldsRecord(session.State().CurrentIndex))
             ShowQuestion();
     });
+}
+
+bool StatusLine::eventFilter(QObject* watched, QEvent* event)
+{
+    // A message the bar shows over its texts is shown again when one of them
+    // shows itself anew, which would hide it until the message goes.
+    auto* bar = qobject_cast<QStatusBar*>(watched->parent());
+    if (event->type() == QEvent::Show && bar && !bar->currentMessage().isEmpty()) {
+        QTimer::singleShot(0, this,
+                           [bar = QPointer<QStatusBar>(bar), message = bar->currentMessage()] {
+                               if (!bar || bar->currentMessage() != message)
+                                   return;
+                               bar->clearMessage();
+                               bar->showMessage(message, 8000);
+                           });
+    }
+    return false;
 }
 
 QString StatusLine::Text() const

@@ -21,6 +21,10 @@ public:
     // Shows text alone (the file's name), without a question's counts.
     void Show(const QString& text);
 
+protected:
+    // A message over the bar is shown again when the text shows itself anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowQuestion();
 

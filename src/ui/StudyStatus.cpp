@@ -618,6 +618,8 @@ void StudyStatus::showEvent(QShowEvent* event)
 void StudyStatus::SetSchedule(ScheduleKeeper* scheduleKeeper)
 {
     keeper = scheduleKeeper;
+    if (!keeper)
+        return;
     // The forecast follows the schedule while the tab is open.
     connect(keeper, &ScheduleKeeper::changed, this, [this] {
         if (tabs->currentWidget() == record)

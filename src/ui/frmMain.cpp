@@ -10,33 +10,21 @@
 #include "ui/HelpMenu.h"
 #include "ui/MainLayout.h"
 #include "ui/SpeechController.h"
+#include "ui/StudyKeys.h"
 #include "ui/StudyStatus.h"
+#include "ui/StudyStatusOpener.h"
 #include "ui/StudyView.h"
 #include "ui/WindowZoom.h"
 #include "ui/WordButtonPanel.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QSessionManager>
 #include <QSettings>
-#include <QStatusBar>
-#include <QTextEdit>
 #include <QTimer>
-#include <QUrl>
-
-namespace {
-// Where the progress window was when it was last closed.
-const QString StatusPlaceKey = QStringLiteral("Status/Geometry");
-} // namespace
 
 frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSeam, QWidget* parent)
     : QMainWindow(parent), m(state), store(settingsStore), dialogs(dialogSeam)
@@ -55,10 +43,13 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
     zoom = new WindowZoom(*this, store, ui.mnuViewZoomIn, ui.mnuViewZoomOut,
                           [this] { view->Rezoom(); });
     files = new FileMenu(*this);
+    progress = new StudyStatusOpener(*this, ui.BExit, *session, *view, store,
+                                     [this](std::function<void()> c) { Handle(std::move(c)); });
     help = new HelpMenu(
         *this, dialogs, [this] { return m.Ini.Path(); }, ui.BExit);
     ConnectCommands();
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new StudyKeys(
+        *this, *view, [this](std::function<void()> command) { Handle(std::move(command)); }));
 #ifndef QT_NO_SESSIONMANAGER
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { SessionEnding(); });
@@ -72,8 +63,7 @@ void frmMain::KeepStudyLog(StudyLog& log)
     keeper = new ScheduleKeeper(*session, *journal, this);
     review->SetSchedule(keeper);
     connect(review, &DailyReview::askAgain, this, [this] { Handle([this] { Review_Click(); }); });
-    if (statusWindow)
-        statusWindow->SetSchedule(keeper);
+    progress->SetSchedule(keeper);
     connect(recovery, &HistoryRecovery::recovered, this,
             [this](int answers, int kept) { view->Say(Messages::Recovered(answers, kept)); });
     connect(&log, &StudyLog::damaged, this, [this] { view->Say(Messages::StudyLogDamaged); });
@@ -205,46 +195,6 @@ void frmMain::SetSpeaker(Speaker* replacement)
     speech->SetSpeaker(replacement);
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == statusWindow.data() && event->type() == QEvent::Hide)
-        store.setValue(StatusPlaceKey, statusWindow->geometry());
-    // The status bar's text shows itself again after a new face (a new
-    // scale); a message the bar shows over it is then shown again, which
-    // hides the text until the message goes.
-    if (event->type() == QEvent::Show && watched->parent() == ui.sbStatusBar &&
-        !ui.sbStatusBar->currentMessage().isEmpty()) {
-        QTimer::singleShot(0, this, [this, message = ui.sbStatusBar->currentMessage()] {
-            if (ui.sbStatusBar->currentMessage() != message)
-                return;
-            ui.sbStatusBar->clearMessage();
-            ui.sbStatusBar->showMessage(message, 8000);
-        });
-    }
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w->window() != this || !isActiveWindow())
-        return false;
-    // Keys for a text box are its own, and so are those of the menu bar once it
-    // has the keyboard (Alt, then a menu's letter).
-    if (menuBar()->activeAction() || menuBar()->hasFocus() || QApplication::activePopupWidget())
-        return false;
-    for (const QWidget* box = w; box; box = box->parentWidget()) {
-        if (qobject_cast<const QLineEdit*>(box) || qobject_cast<const QTextEdit*>(box) ||
-            qobject_cast<const QMenuBar*>(box))
-            return false;
-    }
-    const auto& key = static_cast<const QKeyEvent&>(*event);
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
-        Handle([this] { view->Return(); });
-        return true;
-    }
-    return view->WordKey(key);
-}
-
 void frmMain::Handle(std::function<void()> command)
 {
     if (busy) {
@@ -347,14 +297,9 @@ bool frmMain::ClearHistoryOrSay(const QString& questionFile)
         return false;
     if (loaded)
         session->Cleared();
-    else if (statusWindow)
-        statusWindow->Refresh();
+    else if (StudyStatusWindow())
+        StudyStatusWindow()->Refresh();
     return true;
-}
-
-StudyStatus* frmMain::StudyStatusWindow() const
-{
-    return statusWindow.data();
 }
 
 int frmMain::NewPerDay() const
@@ -409,37 +354,10 @@ QString frmMain::DataFolder() const
 
 void frmMain::StudyStatus_Click()
 {
-    if (!statusWindow) {
-        statusWindow = new StudyStatus(*session, this);
-        statusWindow->SetSchedule(keeper);
-        connect(statusWindow, &StudyStatus::LineActivated, this, [this](int line) {
-            Handle([this, line] {
-                ShowQuestionAtLine(line);
-                // The learner goes on in the main window, on the question.
-                activateWindow();
-                raise();
-                view->FocusForNextKey();
-            });
-        });
-        // Its place is kept in the settings store when it is closed.
-        statusWindow->installEventFilter(this);
-        const QRect kept = store.value(StatusPlaceKey).toRect();
-        statusWindow->setGeometry(
-            PlaceBeside(*this, ui.BExit, statusWindow->size(),
-                        kept.isValid() ? std::optional<QRect>(kept) : std::nullopt));
-    } else {
-        statusWindow->Refresh();
-    }
-    statusWindow->show();
-    statusWindow->raise();
-    statusWindow->activateWindow();
+    progress->Open();
 }
 
-void frmMain::ShowQuestionAtLine(int line)
+StudyStatus* frmMain::StudyStatusWindow() const
 {
-    const bool shown = view->GoToLine(line);
-    if (statusWindow)
-        statusWindow->SetMessage(
-            shown ? QString()
-                  : QStringLiteral("%1行目は今の表示方法では出題されません。").arg(line));
+    return progress->Window();
 }

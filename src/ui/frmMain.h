@@ -26,6 +26,7 @@ class SpeechController;
 class StudyLog;
 class StudySession;
 class StudyStatus;
+class StudyStatusOpener;
 class StudyView;
 class WindowZoom;
 class QPushButton;
@@ -100,9 +101,6 @@ public:
     // 学習状況: opens the progress window, or brings it forward.
     void StudyStatus_Click();
     StudyStatus* StudyStatusWindow() const;
-    // Shows the question on line (from 1) of the file, as 次 or 前 would have
-    // reached it; one the display mode does not ask says so instead.
-    void ShowQuestionAtLine(int line);
     // The speech engine; tests put one of their own in before Load.
     void SetSpeaker(Speaker* replacement);
     // Finds out off the window's thread whether 読み上げ can be heard, so it
@@ -140,8 +138,6 @@ signals:
 protected:
     // The unload step: other windows closed, geometry stored unless minimized.
     void closeEvent(QCloseEvent* event) override;
-    // Study keys typed anywhere in the window but a text box.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ConnectCommands();
@@ -164,7 +160,7 @@ private:
     SpeechController* speech = nullptr;
     StudySession* session = nullptr;
     StudyView* view = nullptr;
-    QPointer<StudyStatus> statusWindow;
+    StudyStatusOpener* progress = nullptr;
     ScheduleKeeper* keeper = nullptr;
     DailyReview* review = nullptr;
     WindowZoom* zoom = nullptr;
