@@ -2,7 +2,7 @@
 // verdict kept in the settings store, the disabled state without a voice, and
 // the real engine where one loads.
 #include "TestSupport.h"
-#include "ui/Speaker.h"
+#include "ui/QtSpeaker.h"
 
 #include <QAction>
 #include <QLabel>

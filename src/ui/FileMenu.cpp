@@ -5,25 +5,27 @@
 #include "quiz/StudySession.h"
 #include "ui/DialogSeam.h"
 #include "ui/ImportCommand.h"
+#include "ui/MainControls.h"
+#include "ui/Messages.h"
 #include "ui/Options.h"
 #include "ui/SplitFile.h"
 #include "ui/StudyView.h"
-#include "ui/frmMain.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTextEdit>
 
-FileMenu::FileMenu(frmMain& window)
-    : QObject(&window), w(window), m(window.State()), dialogs(window.Dialogs()),
-      view(window.View()), session(window.Session())
+FileMenu::FileMenu(Hooks windowHooks, Module1& state, DialogSeam& dialogSeam, StudyView& studyView,
+                   StudySession& studySession)
+    : QObject(windowHooks.parent), hooks(std::move(windowHooks)), m(state), dialogs(dialogSeam),
+      view(studyView), session(studySession)
 {}
 
 bool FileMenu::ApplyOptions(const AppSettings& wanted, bool save)
 {
     // The loaded file's counters go under its own name before any option changes.
     // When they cannot be saved the dialog stays open, so nothing is lost.
-    if (!w.SaveHistoryOrSay())
+    if (!hooks.saveHistory())
         return false;
     AppSettings chosen = wanted;
     const AppSettings before = m.Settings;
@@ -38,7 +40,7 @@ bool FileMenu::ApplyOptions(const AppSettings& wanted, bool save)
         // Too many lines: the file can still be studied as parts, the first
         // of which is then the file chosen.
         if (prepared->outcome == LoadOutcome::TooManyLines &&
-            (parts = OfferSplit(chosen.QuestionFile, dialogs, &w))) {
+            (parts = OfferSplit(chosen.QuestionFile, dialogs, hooks.parent))) {
             if (!parts->isEmpty()) {
                 chosen.QuestionFile = m.Settings.QuestionFile = parts->first();
                 prepared = PrepareQuestionFile(m.Ini, chosen.DisplayMode, chosen.QuestionFile);
@@ -58,7 +60,7 @@ bool FileMenu::ApplyOptions(const AppSettings& wanted, bool save)
                                            : Messages::RefusalMessage(refused));
         return false;
     }
-    if (save && !w.WriteSettingsOrSay()) {
+    if (save && !hooks.writeSettings()) {
         // Not saved, so not applied either: the settings stay those of the
         // loaded file.
         m.Settings = before;
@@ -66,11 +68,11 @@ bool FileMenu::ApplyOptions(const AppSettings& wanted, bool save)
     }
     const LoadOutcome applied = view.ApplySettings(std::move(prepared));
     if (save) {
-        w.Ui().Quest->clear();
-        w.Ui().Anser->clear();
+        hooks.ui.Quest->clear();
+        hooks.ui.Anser->clear();
     }
     if (!view.ShowFirstQuestion())
-        w.Ui().BStart->show();
+        hooks.ui.BStart->show();
     view.SayHowLoaded(IsRefusal(refused) ? refused : applied);
     if (parts && parts->isEmpty())
         view.Say(Messages::SplitNotWritten);
@@ -81,7 +83,8 @@ bool FileMenu::ApplyOptions(const AppSettings& wanted, bool save)
 
 void FileMenu::mnuFileOpen_Click()
 {
-    const QString path = dialogs.OpenFileName(&w, QStringLiteral("開く"), AllFilesFilter());
+    const QString path =
+        dialogs.OpenFileName(hooks.parent, QStringLiteral("開く"), AllFilesFilter());
     if (!path.isEmpty())
         OpenQuestionFile(path);
 }
@@ -107,7 +110,7 @@ void FileMenu::OpenQuestionFile(const QString& path)
     }
     // The loaded file's answers go under its own name before another file is
     // read; when they cannot, the window stays on the loaded file.
-    if (!w.SaveHistoryOrSay())
+    if (!hooks.saveHistory())
         return;
     const QString before = m.Settings.QuestionFile;
     m.Settings.QuestionFile = path;
@@ -120,7 +123,7 @@ void FileMenu::OpenQuestionFile(const QString& path)
         session.Drop();
     // Too many lines: the file can still be studied as parts.
     if (outcome == LoadOutcome::TooManyLines) {
-        if (const auto parts = OfferSplit(path, dialogs, &w)) {
+        if (const auto parts = OfferSplit(path, dialogs, hooks.parent)) {
             if (parts->isEmpty()) {
                 view.Say(Messages::SplitNotWritten);
                 return;
@@ -137,7 +140,7 @@ void FileMenu::OpenQuestionFile(const QString& path)
 void FileMenu::mnuFileImport_Click()
 {
     const auto imported =
-        ImportQuestions(&w, dialogs, [this](const QString& why) { view.Say(why); });
+        ImportQuestions(hooks.parent, dialogs, [this](const QString& why) { view.Say(why); });
     if (!imported)
         return;
     OpenQuestionFile(imported->path);
@@ -149,11 +152,11 @@ void FileMenu::FileSetting_Click()
 {
     // A dialog that was just closed is on its way out; open a fresh one.
     if (!optionsWindow || !optionsWindow->isVisible()) {
-        optionsWindow = new Options(m.Settings, dialogs, &w);
+        optionsWindow = new Options(m.Settings, dialogs, hooks.parent);
         Options* dialog = optionsWindow.data();
         connect(dialog, &Options::Committed, this,
                 [this, dialog](const AppSettings& chosen, bool save) {
-                    w.Handle([this, dialog = QPointer<Options>(dialog), chosen, save] {
+                    hooks.run([this, dialog = QPointer<Options>(dialog), chosen, save] {
                         if (ApplyOptions(chosen, save) && dialog)
                             dialog->close();
                     });
@@ -161,7 +164,7 @@ void FileMenu::FileSetting_Click()
         // 履歴のクリア names and clears the file loaded when it is pressed.
         dialog->SetHistoryFile([this] { return m.Settings.QuestionFile; });
         connect(dialog, &Options::ClearHistoryConfirmed, this, [this](const QString& file) {
-            w.Handle([this, file] { w.ClearHistoryOrSay(file); });
+            hooks.run([this, file] { hooks.clearHistory(file); });
         });
     }
     optionsWindow->setWindowTitle(QStringLiteral("オプション設定"));

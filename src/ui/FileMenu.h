@@ -6,13 +6,15 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class DialogSeam;
 class Options;
 class StudySession;
 class StudyView;
-class frmMain;
+class QWidget;
+struct MainControls;
 struct Module1;
 
 // The ファイル menu's commands on question files: 開く, インポート and オプション
@@ -22,7 +24,19 @@ class FileMenu : public QObject
     Q_OBJECT
 
 public:
-    explicit FileMenu(frmMain& window);
+    // What it needs of the main window: its widget, its controls, how it runs
+    // a user command, and its steps on english.ini that say when they failed.
+    struct Hooks
+    {
+        QWidget* parent = nullptr;
+        const MainControls& ui;
+        std::function<void(std::function<void()>)> run;
+        std::function<bool()> saveHistory;
+        std::function<bool()> writeSettings;
+        std::function<bool(const QString&)> clearHistory;
+    };
+    FileMenu(Hooks hooks, Module1& state, DialogSeam& dialogs, StudyView& view,
+             StudySession& session);
 
     // ＯＫ (save false) and 更新 (save true) of the options dialog: save the
     // loaded file's history, take the settings, write them (更新), apply them
@@ -39,7 +53,7 @@ public:
     Options* OptionsWindow() const { return optionsWindow.data(); }
 
 private:
-    frmMain& w;
+    Hooks hooks;
     Module1& m;
     DialogSeam& dialogs;
     StudyView& view;

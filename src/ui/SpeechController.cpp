@@ -1,7 +1,7 @@
 #include "ui/SpeechController.h"
 
 #include "ui/Messages.h"
-#include "ui/Speaker.h"
+#include "ui/QtSpeaker.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -42,7 +42,11 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
         [this](std::function<void()> command) { Handle(std::move(command)); }, this);
     zoom = new WindowZoom(*this, store, ui.mnuViewZoomIn, ui.mnuViewZoomOut,
                           [this] { view->Rezoom(); });
-    files = new FileMenu(*this);
+    files = new FileMenu({this, ui, [this](std::function<void()> c) { Handle(std::move(c)); },
+                          [this] { return SaveHistoryOrSay(); },
+                          [this] { return WriteSettingsOrSay(); },
+                          [this](const QString& file) { return ClearHistoryOrSay(file); }},
+                         m, dialogs, *view, *session);
     progress = new StudyStatusOpener(*this, ui.BExit, *session, *view, store,
                                      [this](std::function<void()> c) { Handle(std::move(c)); });
     help = new HelpMenu(

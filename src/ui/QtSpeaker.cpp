@@ -1,4 +1,4 @@
-#include "ui/Speaker.h"
+#include "ui/QtSpeaker.h"
 
 #include "ui/Messages.h"
 
