@@ -83,9 +83,6 @@ void frmMain::KeepStudyLog(StudyLog& log)
     });
 }
 
-// The options dialog is a child of the window and goes with it.
-frmMain::~frmMain() = default;
-
 void frmMain::ConnectCommands()
 {
     // Each button and menu item runs its handler as a user command.
@@ -106,9 +103,10 @@ void frmMain::ConnectCommands()
         {ui.mnuFileOpen, &FileMenu::mnuFileOpen_Click},
         {ui.mnuFileImport, &FileMenu::mnuFileImport_Click},
         {ui.FileSetting, &FileMenu::FileSetting_Click}};
-    for (const auto& [action, handler] : fileCommands) {
-        connect(action, &QAction::triggered, this,
-                [this, handler] { Handle([this, handler] { (files->*handler)(); }); });
+    for (const auto& entry : fileCommands) {
+        connect(entry.first, &QAction::triggered, this, [this, handler = entry.second] {
+            Handle([this, handler] { (files->*handler)(); });
+        });
     }
     // A study command runs only where the mode offers its button.
     const std::pair<QAction*, QPushButton*> study[] = {{ui.mnuStudyStart, ui.BStart},

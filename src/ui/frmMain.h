@@ -44,7 +44,8 @@ public:
     // geometry), dialogs the seam for every modal prompt. state.Ini must name
     // english.ini.
     frmMain(Module1& state, QSettings& store, DialogSeam& dialogs, QWidget* parent = nullptr);
-    ~frmMain() override;
+    // Its dialogs and windows are its children and go with it.
+    ~frmMain() override = default;
 
     // The load step: place the window, read english.ini, apply the settings and,
     // in word-button mode, show the first question. Run once, before showing.
