@@ -844,7 +844,7 @@ int main(int argc, char* argv[])
             QObject context;
             bool done = false;
             log.AnswersPerDay(
-                Today() - 371, &context,
+                Today() - 371, DayStart(), &context,
                 [&done](const std::vector<std::pair<int, int>>& d) { done = !d.empty() || true; });
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

@@ -20,6 +20,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
+#include <ctime>
 #include <numeric>
 
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -53,6 +54,22 @@ int Count(const QString& logPath, const QString& kind)
 }
 
 } // namespace
+
+// The answers per day the log gives from fromDay on.
+std::vector<std::pair<int, int>> AnswersPerDayIn(StudyLog& log, int fromDay)
+{
+    std::vector<std::pair<int, int>> days;
+    bool done = false;
+    QObject context;
+    log.AnswersPerDay(fromDay, DayStart(), &context,
+                      [&](const std::vector<std::pair<int, int>>& d) {
+                          days = d;
+                          done = true;
+                      });
+    for (int i = 0; i < 500 && !done; ++i)
+        QTest::qWait(5);
+    return days;
+}
 
 class TestReview : public QObject
 {
@@ -134,9 +151,15 @@ private slots:
         QTest::newRow("Good, Again 3 days later")
             << QList<int>{0, 3} << "GA" << 0.6369 << 7.3945 << 1;
         QTest::newRow("Again, Good, Good") << QList<int>{0, 1, 4} << "AGG" << 7.6382 << 6.3909 << 8;
+        // Reviews on the day of the last one follow the short-term rule
+        // (w17 to w19): a recall never lowers stability, a lapse scales it.
         QTest::newRow("Good twice in a day") << QList<int>{0, 0} << "GG" << 2.3065 << 2.1112 << 2;
         QTest::newRow("Good, then Again the same day")
-            << QList<int>{0, 0} << "GA" << 0.5234 << 7.3945 << 1;
+            << QList<int>{0, 0} << "GA" << 0.7751 << 7.3945 << 1;
+        QTest::newRow("Again, then Good the same day")
+            << QList<int>{0, 0} << "AG" << 0.2467 << 6.4021 << 1;
+        QTest::newRow("Good, Again, Good in a day")
+            << QList<int>{0, 0, 0} << "GAG" << 0.8282 << 7.3823 << 1;
         QTest::newRow("a lapse after weeks")
             << QList<int>{0, 2, 10, 40, 41} << "GGGAG" << 4.6905 << 7.3778 << 5;
         QTest::newRow("Good, then long overdue")
@@ -289,8 +312,12 @@ private slots:
                 QVERIFY2(!QRect(c->mapTo(&next, QPoint(0, 0)), c->size()).intersects(label),
                          qPrintable(c->objectName()));
         }
-        QCOMPARE(goThrough(next, [](int line) { return std::optional<bool>(line != 11); }),
-                 (QList<int>{3, 6, 9, 11, 12}));
+        // Line 11, answered wrong, comes back last (fewer than five are left)
+        // and is answered right then.
+        int tries = 0;
+        QCOMPARE(
+            goThrough(next, [&](int line) { return std::optional<bool>(line != 11 || tries++); }),
+            (QList<int>{3, 6, 9, 11, 12, 11}));
         QVERIFY(!next.Session().Reviewing());
         QCOMPARE(next.Ui().LabelCHK->text(), QString("今日の復習は終わりました。明日は8問。"));
         QVERIFY(next.Ui().ReviewLeft->isHidden());
@@ -322,22 +349,25 @@ private slots:
         p->store->setValue("Study/NewPerDay", 3);
         w.Ui().mnuStudyReview->trigger();
         QCOMPARE(w.Ui().Quest->text(), QString("文1"));
-        for (int i = 0; i < 3; ++i) {
+        // まだ on the second card brings it back after the third.
+        for (int i = 0; i < 4; ++i) {
             w.View().CheckKey();
             QTest::mouseClick(i == 1 ? w.Ui().BNotYet : w.Ui().BRemembered, Qt::LeftButton);
         }
         QVERIFY(!w.Session().Reviewing());
-        QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "0/1", "1/0", "0/0"}));
+        QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "1/1", "1/0", "0/0"}));
         QCOMPARE(w.Ui().LabelCHK->text(), QString("今日の復習は終わりました。明日は1問。"));
         // The last card is not graded again once the review is over.
         w.View().CheckKey();
         w.View().Grade(true);
-        QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "0/1", "1/0", "0/0"}));
+        QCOMPARE(CountsInMemory(p->m()).mid(0, 4), (QStringList{"1/0", "1/1", "1/0", "0/0"}));
     }
 
     // A question with counts in english.ini that the log has never seen
-    // starts its schedule once, as reviewed that day: Good when it was more
-    // often right than wrong, else Again.
+    // starts its schedule once, in each direction: Good when it was more
+    // often right than wrong (and more Goods the more it was), else Again;
+    // the seeded questions fall due spread over the next 14 days, the
+    // weakest first.
     void seedingFromCounts()
     {
         p = std::make_unique<Program>();
@@ -357,26 +387,31 @@ private slots:
         p->writeIni(SettingsFor(q) + Section(q, records, 12, SumQuestionLengths(t, 12)));
         frmMain& w = restart();
         p->settle();
-        QCOMPARE(Count(p->logPath(), "seed"), 3);
+        QCOMPARE(Count(p->logPath(), "seed"), 6);
         const ReviewSchedule& s = *w.Schedule();
         QCOMPARE(s.Size(), 3);
-        QCOMPARE(s.Find(TenQuestions()[0])->memory.stability,
-                 Fsrs::First(Fsrs::Grade::Good).stability);
+        // Right three times, wrong once: a Good, then a Good when due.
+        QVERIFY(qAbs(s.Find(TenQuestions()[0])->memory.stability - 10.9643) < 0.0006);
         QCOMPARE(s.Find(TenQuestions()[1])->memory.stability,
                  Fsrs::First(Fsrs::Grade::Again).stability);
         QCOMPARE(s.Find(TenQuestions()[2])->memory.stability,
                  Fsrs::First(Fsrs::Grade::Again).stability);
         QCOMPARE(s.FirstStudiedOn(Day0), 0); // seeds are not the day's new questions
+        // Spread: question k of 3 on day 1 + 14k/3, the weakest first.
+        QCOMPARE(s.Find(TenQuestions()[1])->DueDay(), Day0 + 1);
+        QCOMPARE(s.Find(TenQuestions()[2])->DueDay(), Day0 + 5);
+        QCOMPARE(s.Find(TenQuestions()[0])->DueDay(), Day0 + 10);
 
-        // Once only: the next day's start finds them in the log.
+        // Once only: the next day's start finds them in the log, due as before.
         w.BExit_Click();
         moveTo(1);
         frmMain& next = restart();
         p->settle();
-        QCOMPARE(Count(p->logPath(), "seed"), 3);
-        QCOMPARE(next.Schedule()->Find(TenQuestions()[0])->lastDay, Day0);
+        QCOMPARE(Count(p->logPath(), "seed"), 6);
+        QCOMPARE(next.Schedule()->Find(TenQuestions()[0])->DueDay(), Day0 + 10);
+        QCOMPARE(next.Schedule()->Find(TenQuestions()[2])->DueDay(), Day0 + 5);
         next.Ui().mnuStudyReview->trigger();
-        QCOMPARE(goThrough(next).mid(0, 2), (QList<int>{2, 3})); // the two Agains are due
+        QCOMPARE(goThrough(next).mid(0, 1), (QList<int>{2})); // the first spread day's
     }
 
     // The 記録 figures from a fixed log: answers per day (every file), the
@@ -399,7 +434,7 @@ private slots:
                 log.Append(e);
             };
             // Days 0, 1, 2 studied, day 3 not, days 4 and 5 studied.
-            add("/a.txt", 0, 0, LogKind::Right, 1);
+            add("/a.txt", 0, 4, LogKind::Right, 1);
             add("/a.txt", 0, 23, LogKind::Wrong, 2);
             add("/b.txt", 1, 9, LogKind::Remembered, 1);
             add("/a.txt", 2, 9, LogKind::NotYet, 1);
@@ -413,10 +448,11 @@ private slots:
             std::vector<std::pair<int, int>> days;
             bool done = false;
             QObject context;
-            log.AnswersPerDay(Day0 - 10, &context, [&](const std::vector<std::pair<int, int>>& d) {
-                days = d;
-                done = true;
-            });
+            log.AnswersPerDay(Day0 - 10, DayStart(), &context,
+                              [&](const std::vector<std::pair<int, int>>& d) {
+                                  days = d;
+                                  done = true;
+                              });
             QTRY_VERIFY(done);
             const std::vector<std::pair<int, int>> expected = {
                 {Day0, 2}, {Day0 + 1, 1}, {Day0 + 2, 1}, {Day0 + 4, 1}, {Day0 + 5, 1}};
@@ -624,6 +660,126 @@ private slots:
         // A new window on the same folder without a save: a killed run.
         frmMain& again = restart();
         QTRY_VERIFY(again.StatusText().contains(QStringLiteral("正解数：1 誤答数：1")));
+    }
+
+    // The learner's day starts at 4 a.m.: 3:59 counts for the evening
+    // before, 4:01 for the day itself, in the schedule and on the calendar.
+    void dayStartsAtFour()
+    {
+        const auto at = [](int day, int hour, int minute) {
+            return QDateTime(QDate::fromJulianDay(day), QTime(hour, minute)).toMSecsSinceEpoch();
+        };
+        QCOMPARE(DayOf(at(Day0, 3, 59)), Day0 - 1);
+        QCOMPARE(DayOf(at(Day0, 4, 1)), Day0);
+        DayCache cache;
+        QCOMPARE(cache.Day(at(Day0, 3, 59)), Day0 - 1);
+        QCOMPARE(cache.Day(at(Day0, 4, 1)), Day0);
+        SetDayStart(0);
+        QCOMPARE(DayOf(at(Day0, 0, 30)), Day0);
+        SetDayStart(DefaultDayStart);
+
+        QTemporaryDir dir;
+        StudyLog log(dir.filePath("study.sqlite"));
+        log.Open();
+        for (const qint64 t : {at(Day0, 3, 59), at(Day0, 4, 1), at(Day0, 4, 2)}) {
+            LogEvent e;
+            e.at = t;
+            e.file = "/a.txt";
+            e.line = 1;
+            e.text = "q";
+            log.Append(e);
+        }
+        QCOMPARE(AnswersPerDayIn(log, Day0 - 5),
+                 (std::vector<std::pair<int, int>>{{Day0 - 1, 1}, {Day0, 2}}));
+
+        // A new question answered at 3:59 is the evening before's: the day's
+        // new count of today does not include it.
+        ReviewSchedule schedule;
+        schedule.Apply("q", LogKind::Right, DayOf(at(Day0, 3, 59)), 1, 0);
+        QCOMPARE(schedule.FirstStudiedOn(Day0), 0);
+        QCOMPARE(schedule.FirstStudiedOn(Day0 - 1), 1);
+    }
+
+    // Each answer's day comes from its own time and the local offset in force
+    // then: one answer a day at 0:30 across a change of summer time is one
+    // answer on each evening before, and the streak is unbroken.
+    void daysAcrossSummerTime()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "America/Los_Angeles");
+        tzset();
+        QTemporaryDir dir;
+        std::vector<std::pair<int, int>> days;
+        {
+            StudyLog log(dir.filePath("study.sqlite"));
+            log.Open();
+            const int first = QDate(2026, 7, 1).toJulianDay();
+            const int last = QDate(2026, 12, 13).toJulianDay();
+            for (int d = first; d <= last; ++d) {
+                LogEvent e;
+                e.at = QDateTime(QDate::fromJulianDay(d), QTime(0, 30)).toMSecsSinceEpoch();
+                QCOMPARE(DayOf(e.at), d - 1);
+                e.file = "/a.txt";
+                e.line = 1;
+                e.text = "q";
+                log.Append(e);
+            }
+            days = AnswersPerDayIn(log, first - 10);
+        }
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+        QCOMPARE(days.size(), size_t(166));
+        for (const auto& [day, answers] : days)
+            QCOMPARE(answers, 1);
+        QCOMPARE(days.front().first, int(QDate(2026, 6, 30).toJulianDay()));
+        QCOMPARE(Streak(days, QDate(2026, 12, 13).toJulianDay()), 166);
+    }
+
+    // The two directions keep schedules apart: word buttons and the
+    // Japanese→English cards train producing the sentence, the English→
+    // Japanese cards recognising it; the 記録 tab says which it shows.
+    void twoDirections()
+    {
+        frmMain& w = open(TenQuestions());
+        Answer(w, false);
+        p->settle();
+        QVERIFY(w.Schedule()->Find(TenQuestions()[0]));
+        AppSettings cards = p->m().Settings;
+        cards.OperationMode = Operation::PostcardEnglishJapanese;
+        QVERIFY(w.ApplyOptions(cards, true));
+        QTRY_VERIFY(w.Schedule());
+        QVERIFY(!w.Schedule()->Find(TenQuestions()[0]));
+        w.BStart_Click();
+        w.View().CheckKey();
+        w.View().Grade(true);
+        const ReviewCard* recognised = w.Schedule()->Find(TenQuestions()[0]);
+        QVERIFY(recognised);
+        QCOMPARE(recognised->memory.stability, Fsrs::First(Fsrs::Grade::Good).stability);
+        w.Ui().mnuStudyProgress->trigger();
+        StudyStatus* status = w.StudyStatusWindow();
+        QVERIFY(status);
+        status->tabs->setCurrentWidget(status->record);
+        QTRY_VERIFY(status->record->dueTitle->text().contains(QStringLiteral("英→和")));
+
+        // Read again from the log, each answer lands in its own schedule.
+        w.BExit_Click();
+        frmMain& again = restart();
+        QCOMPARE(again.Schedule()->Find(TenQuestions()[0])->memory.stability,
+                 Fsrs::First(Fsrs::Grade::Good).stability);
+        AppSettings buttons = p->m().Settings;
+        buttons.OperationMode = Operation::WordButtons;
+        QVERIFY(again.ApplyOptions(buttons, true));
+        QTRY_VERIFY(again.Schedule());
+        QCOMPARE(again.Schedule()->Find(TenQuestions()[0])->memory.stability,
+                 Fsrs::First(Fsrs::Grade::Again).stability);
+        again.Ui().mnuStudyProgress->trigger();
+        StudyStatus* shown = again.StudyStatusWindow();
+        QVERIFY(shown);
+        shown->tabs->setCurrentWidget(shown->record);
+        QTRY_VERIFY(shown->record->dueTitle->text().contains(QStringLiteral("和→英")));
     }
 };
 

@@ -271,6 +271,86 @@ private slots:
         QCOMPARE(std::count(f.s->Words().used.begin(), f.s->Words().used.end(), true), 1);
     }
 
+    // 今日の復習 asks a mistake again after five others (or last), until it
+    // is answered right; each answer counts and is recorded as any answer.
+    void reviewReasks_data()
+    {
+        QTest::addColumn<QString>("answers");  // per question shown: R, W, G (give up), U (W, undo)
+        QTest::addColumn<QList<int>>("asked"); // lines, in order
+        QTest::addColumn<QString>("counts");   // of line 1
+        QTest::addColumn<QString>("recorded"); // line 1's answers
+        QTest::newRow("right at once") << "RRRRRRRR" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "1/0"
+                                       << "R";
+        QTest::newRow("wrong, then right after five others")
+            << "WRRRRRRRR" << QList<int>{1, 2, 3, 4, 5, 6, 1, 7, 8} << "1/1"
+            << "WR";
+        QTest::newRow("wrong twice: back twice")
+            << "WRRRRRWRRRRRRR" << QList<int>{1, 2, 3, 4, 5, 6, 1, 7, 8, 1} << "1/2"
+            << "WWR";
+        QTest::newRow("given up") << "GRRRRRRRR" << QList<int>{1, 2, 3, 4, 5, 6, 1, 7, 8} << "1/0"
+                                  << "GR";
+        QTest::newRow("a wrong verdict taken back is not asked again")
+            << "URRRRRRR" << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << "0/0"
+            << "WU";
+    }
+    void reviewReasks()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QList<int>, asked);
+        QFETCH(QString, counts);
+        QFETCH(QString, recorded);
+        QTemporaryDir dir;
+        QStringList lines;
+        for (int i = 1; i <= 8; ++i)
+            lines << QString("Word%1 here.\t文%1").arg(i);
+        WriteBytes(dir.filePath("q.txt"), CrLf(lines));
+        Module1 m;
+        m.Ini = IniFile(dir.filePath("english.ini"));
+        StudySession s(m);
+        QString kinds;
+        QObject::connect(&s, &StudySession::answered, [&](const StudyEvent& e) {
+            if (e.line == 1)
+                kinds += e.kind == LogKind::Right    ? "R"
+                         : e.kind == LogKind::Wrong  ? "W"
+                         : e.kind == LogKind::GiveUp ? "G"
+                         : e.kind == LogKind::Undo   ? "U"
+                                                     : "?";
+        });
+        s.Take(PrepareQuestionFile(m.Ini, m.Settings.DisplayMode, dir.filePath("q.txt")));
+        QVERIFY(s.StartReview({1, 2, 3, 4, 5, 6, 7, 8}));
+        QList<int> shown;
+        int left = s.ReviewLeft();
+        for (int k = 0; s.Reviewing() && k < answers.size(); ++k) {
+            shown << m.Current().LineNo;
+            const QString english = EnglishPart(m.Current().Text);
+            switch (answers[k].toLatin1()) {
+            case 'R':
+                s.Judge(english);
+                break;
+            case 'W':
+                s.Judge("x");
+                // Counted: the review holds one more.
+                QCOMPARE(s.ReviewLeft(), left + 1);
+                break;
+            case 'G':
+                s.GiveUp();
+                break;
+            case 'U':
+                s.Judge("x");
+                s.Undo();
+                QCOMPARE(s.ReviewLeft(), left);
+                break;
+            }
+            s.Next(std::nullopt);
+            left = s.ReviewLeft();
+        }
+        QVERIFY(!s.Reviewing());
+        QCOMPARE(shown, asked);
+        const QuestionRecord& first = m.QuestionTable()[1];
+        QCOMPARE(QString("%1/%2").arg(first.CorrectCount).arg(first.WrongCount), counts);
+        QCOMPARE(kinds, recorded);
+    }
+
     // The rules in one table: nothing is judged, graded or given up from a
     // phase that does not allow it.
     void table()

@@ -60,6 +60,16 @@ double ForgetStability(const Memory& m, double r)
     return std::min(longTerm, m.stability / std::exp(w[17] * w[18]));
 }
 
+// A review on the day of the last one: the short-term rule of w17 to w19. A
+// recall never leaves the memory less stable than it was.
+double SameDayStability(double stability, Grade grade)
+{
+    double increase = std::exp(w[17] * (G(grade) - 3.0 + w[18])) * std::pow(stability, -w[19]);
+    if (grade == Grade::Good || grade == Grade::Easy)
+        increase = std::max(increase, 1.0);
+    return stability * increase;
+}
+
 } // namespace
 
 double Retrievability(double days, double stability)
@@ -78,8 +88,11 @@ Memory Next(const Memory& memory, double days, Grade grade)
 {
     const double r = Retrievability(days, memory.stability);
     Memory next;
-    next.stability = Bounded(grade == Grade::Again ? ForgetStability(memory, r)
-                                                   : RecallStability(memory, r, grade));
+    if (days < 1)
+        next.stability = Bounded(SameDayStability(memory.stability, grade));
+    else
+        next.stability = Bounded(grade == Grade::Again ? ForgetStability(memory, r)
+                                                       : RecallStability(memory, r, grade));
     next.difficulty = NextDifficulty(memory.difficulty, grade);
     return next;
 }

@@ -36,7 +36,8 @@ struct Memory
 double Retrievability(double days, double stability);
 // The memory after the first review.
 Memory First(Grade grade);
-// The memory after a review days after the last one.
+// The memory after a review days after the last one; a review on the same
+// day (days 0) follows the model's short-term rule.
 Memory Next(const Memory& memory, double days, Grade grade);
 // The days until the next review: when recall is expected to fall to the
 // desired retention, rounded, between 1 and MaximumInterval.

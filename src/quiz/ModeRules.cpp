@@ -32,3 +32,9 @@ std::optional<ModeRules> RulesFor(Operation mode)
     }
     return std::nullopt;
 }
+
+Direction DirectionOf(int mode)
+{
+    return mode == static_cast<int>(Operation::PostcardEnglishJapanese) ? Direction::Recognising
+                                                                        : Direction::Producing;
+}

@@ -50,3 +50,14 @@ struct ModeRules
 // The row of a mode; nothing for a mode the program does not know, whose
 // controls then stay as they are and which shows no question.
 std::optional<ModeRules> RulesFor(Operation mode);
+
+// What a mode trains: producing the English sentence (word buttons, the
+// Japanese→English cards, listening) or recognising it (English→Japanese
+// cards). Each has a review schedule of its own.
+enum class Direction
+{
+    Producing = 0,
+    Recognising = 1,
+};
+// The direction of a mode as the study log stores it.
+Direction DirectionOf(int mode);

@@ -83,7 +83,7 @@ void ReviewSchedule::Apply(const QString& text, LogKind kind, int day, int corre
     case LogKind::Seed:
         if (!entries.contains(text)) {
             Entry e;
-            e.card.memory = Fsrs::First(SeedGrade(correct, wrong));
+            e.card.memory = SeedMemory(correct, wrong);
             e.card.lastDay = day;
             e.card.reviews = 1;
             entries.insert(text, e);
@@ -114,6 +114,32 @@ int ReviewSchedule::FirstStudiedOn(int day) const
 Fsrs::Grade SeedGrade(int correct, int wrong)
 {
     return correct > wrong ? Fsrs::Grade::Good : Fsrs::Grade::Again;
+}
+
+Fsrs::Memory SeedMemory(int correct, int wrong)
+{
+    // As many Goods, each when due, as right answers outnumber wrong ones (up
+    // to three): right twice more than wrong is a memory of about 11 days.
+    Fsrs::Memory m = Fsrs::First(SeedGrade(correct, wrong));
+    for (int k = 1; k < std::min(correct - wrong, 3); ++k)
+        m = Fsrs::Next(m, Fsrs::Interval(m.stability), Fsrs::Grade::Good);
+    return m;
+}
+
+std::vector<int> SpreadSeeds(const std::vector<int>& intervals, int days)
+{
+    // The weakest first; question k of n on day 1 + k * days / n, so no day
+    // holds more than its share.
+    std::vector<size_t> order(intervals.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return intervals[a] < intervals[b]; });
+    std::vector<int> due(intervals.size());
+    const size_t n = intervals.size();
+    for (size_t k = 0; k < n; ++k)
+        due[order[k]] = 1 + static_cast<int>(k * static_cast<size_t>(days) / n);
+    return due;
 }
 
 ReviewPlan PlanReview(const QuestionList& table, int count, const ReviewSchedule& schedule,

@@ -67,6 +67,17 @@ private:
 
 // The grade a seeded question starts with: more right than wrong is Good.
 Fsrs::Grade SeedGrade(int correct, int wrong);
+// The memory a question studied before the study log starts with, from its
+// counters: a first review of SeedGrade, then a Good at each due day for
+// each right answer beyond the first that outnumbers the wrong ones (at most
+// three in all).
+Fsrs::Memory SeedMemory(int correct, int wrong);
+// The first due day (1 to days after today) of each seeded question of a
+// file, given each one's own interval: the weakest first, spread so that no
+// day holds more than its share. Without it every question seeded on one
+// day would fall due within a day or two of each other.
+inline constexpr int SeedSpreadDays = 14;
+std::vector<int> SpreadSeeds(const std::vector<int>& intervals, int days = SeedSpreadDays);
 
 // Today's review of a file: the due questions, least likely recalled first,
 // then questions never studied in file order, as many as the day has left of

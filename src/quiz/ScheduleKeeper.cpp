@@ -15,6 +15,21 @@ ScheduleKeeper::ScheduleKeeper(StudySession& studySession, StudyJournal& studyJo
     Loaded();
 }
 
+const ReviewSchedule* ScheduleKeeper::Schedule() const
+{
+    return Schedule(InForce());
+}
+
+const ReviewSchedule* ScheduleKeeper::Schedule(Direction direction) const
+{
+    return ready ? &schedules[static_cast<size_t>(direction)] : nullptr;
+}
+
+Direction ScheduleKeeper::InForce() const
+{
+    return DirectionOf(static_cast<int>(session.State().Settings.OperationMode));
+}
+
 StudyLog& ScheduleKeeper::Log()
 {
     return journal.Log();
@@ -27,15 +42,16 @@ void ScheduleKeeper::Loaded()
         return;
     // What is answered while the log is read is put on top when it is ready.
     ready = false;
-    schedule = {};
+    schedules = {};
     sinceScan.clear();
     const quint64 scan = ++scans;
-    auto built = std::make_shared<ReviewSchedule>();
+    auto built = std::make_shared<std::array<ReviewSchedule, 2>>();
     auto days = std::make_shared<DayCache>();
     journal.Log().Scan(
         m.LoadedQuestionFile,
         [built, days](const LogEvent& e) {
-            built->Apply(e.text, e.kind, days->Day(e.at), e.correct, e.wrong);
+            (*built)[static_cast<size_t>(DirectionOf(e.mode))].Apply(
+                e.text, e.kind, days->Day(e.at), e.correct, e.wrong);
         },
         this,
         [this, built, scan] {
@@ -52,15 +68,15 @@ void ScheduleKeeper::Answered(const StudyEvent& e)
         sinceScan.push_back(e);
         return;
     }
-    schedule.Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
+    Of(static_cast<int>(e.mode)).Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
     emit changed();
 }
 
-void ScheduleKeeper::Scanned(ReviewSchedule built)
+void ScheduleKeeper::Scanned(std::array<ReviewSchedule, 2> built)
 {
-    schedule = std::move(built);
+    schedules = std::move(built);
     for (const StudyEvent& e : sinceScan)
-        schedule.Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
+        Of(static_cast<int>(e.mode)).Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
     sinceScan.clear();
     ready = true;
     Seed();
@@ -73,24 +89,43 @@ void ScheduleKeeper::Seed()
     const Module1& m = session.State();
     if (!m.HasHistory())
         return;
-    const qint64 now = NowMs();
-    const int today = DayOf(now);
+    const int today = Today();
     const int held =
         std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1);
+    // A question the log has never seen in either direction is seeded in
+    // both, from the counters they share; one the log knows was counted by
+    // its answers, and is new to a direction it was never studied in.
+    std::vector<int> seeded;
+    std::vector<int> intervals;
     for (int i = 1; i <= held; ++i) {
         const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(i)];
-        if (r.Length <= 0 || (r.CorrectCount == 0 && r.WrongCount == 0) || schedule.Find(r.Text))
+        if (r.Length <= 0 || (r.CorrectCount == 0 && r.WrongCount == 0) ||
+            schedules[0].Find(r.Text) || schedules[1].Find(r.Text))
             continue;
-        StudyEvent e;
-        e.kind = LogKind::Seed;
-        e.at = now;
-        e.index = i;
-        e.line = r.LineNo;
-        e.text = r.Text.toString();
-        e.mode = m.Settings.OperationMode;
-        e.correct = e.correctBefore = r.CorrectCount;
-        e.wrong = e.wrongBefore = r.WrongCount;
-        schedule.Apply(e.text, LogKind::Seed, today, e.correct, e.wrong);
-        journal.Write(e);
+        seeded.push_back(i);
+        intervals.push_back(Fsrs::Interval(SeedMemory(r.CorrectCount, r.WrongCount).stability));
+    }
+    const std::vector<int> due = SpreadSeeds(intervals);
+    for (size_t k = 0; k < seeded.size(); ++k) {
+        const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(seeded[k])];
+        // The row is stamped with the day the question counts as last
+        // reviewed, so that it falls due on its spread day, and reading the
+        // log again gives the same schedule.
+        const int lastDay = today + due[k] - intervals[k];
+        for (const Direction direction : {Direction::Producing, Direction::Recognising}) {
+            StudyEvent e;
+            e.kind = LogKind::Seed;
+            e.at = NoonOf(lastDay);
+            e.index = seeded[k];
+            e.line = r.LineNo;
+            e.text = r.Text.toString();
+            e.mode = direction == Direction::Recognising ? Operation::PostcardEnglishJapanese
+                                                         : Operation::WordButtons;
+            e.correct = e.correctBefore = r.CorrectCount;
+            e.wrong = e.wrongBefore = r.WrongCount;
+            schedules[static_cast<size_t>(direction)].Apply(e.text, LogKind::Seed, DayOf(e.at),
+                                                            e.correct, e.wrong);
+            journal.Write(e);
+        }
     }
 }

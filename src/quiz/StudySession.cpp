@@ -101,6 +101,7 @@ void StudySession::Reset()
 
 void StudySession::ForgetShowing()
 {
+    requeued.reset();
     last.reset();
     graded = false;
     buttons = {};
@@ -304,7 +305,20 @@ bool StudySession::Count(bool correct, LogKind kind)
     e.correct = r->CorrectCount;
     e.wrong = r->WrongCount;
     emit answered(e);
+    if (!correct)
+        Requeue();
     return correct;
+}
+
+void StudySession::Requeue()
+{
+    if (!review || requeued)
+        return;
+    // After five others, or last when fewer are left.
+    const size_t at = std::min(review->at + 6, review->queue.size());
+    review->queue.insert(review->queue.begin() + static_cast<std::ptrdiff_t>(at), m.CurrentIndex);
+    requeued = at;
+    emit reviewChanged();
 }
 
 std::optional<bool> StudySession::Undo()
@@ -329,6 +343,12 @@ std::optional<bool> StudySession::Undo()
     // A give-up took the buttons away: the question is asked afresh.
     if (const auto rules = Rules(); rules && rules->wordButtons && !buttons.Built())
         BuildWords();
+    // The verdict put its question back into the review: that goes too.
+    if (review && requeued && *requeued < review->queue.size()) {
+        review->queue.erase(review->queue.begin() + static_cast<std::ptrdiff_t>(*requeued));
+        requeued.reset();
+        emit reviewChanged();
+    }
     if (undone.raised) {
         QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(undone.index)];
         StudyEvent e = EventOf(LogKind::Undo, undone.index);
@@ -352,6 +372,7 @@ std::optional<QString> StudySession::GiveUp()
         if (!graded) {
             graded = true;
             emit answered(EventOf(LogKind::GiveUp, m.CurrentIndex));
+            Requeue();
         }
         phase = Phase::GivenUp;
         buttons = {};

@@ -152,8 +152,9 @@ public:
     void Mix();
 
     // 今日の復習: Next and Back go through queue (table indices) instead of
-    // the file; Start, a mix or a load leave it. Shows the first question;
-    // false when the queue is empty.
+    // the file; Start, a mix or a load leave it. A question answered wrong,
+    // given up or graded まだ comes back after five others (or last), until it
+    // is answered right. Shows the first question; false when the queue is empty.
     bool StartReview(std::vector<int> queue);
     void EndReview();
     bool Reviewing() const { return review.has_value(); }
@@ -196,6 +197,8 @@ private:
     bool Count(bool correct, LogKind kind);
     StudyEvent EventOf(LogKind kind, int index) const;
     void FileEvent(LogKind kind);
+    // The question on display goes back into today's review a few questions on.
+    void Requeue();
     // Nothing on display: 開始 is next in a mode that waits for it.
     Phase Empty() const;
 
@@ -223,4 +226,7 @@ private:
         size_t at = 0;
     };
     std::optional<Review> review;
+    // Where this showing put its question back into the review, while an
+    // undo can take that back.
+    std::optional<size_t> requeued;
 };

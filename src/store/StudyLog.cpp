@@ -288,7 +288,7 @@ public:
             return;
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT at, line, text, kind, correct, wrong FROM events "
+        q.prepare(QStringLiteral("SELECT at, line, text, kind, correct, wrong, mode FROM events "
                                  "WHERE file = ? AND kind IN ('right', 'wrong', 'remembered', "
                                  "'notyet', 'giveup', 'undo', 'seed') ORDER BY id"));
         q.addBindValue(*file);
@@ -306,30 +306,34 @@ public:
             e.kind = *kind;
             e.correct = q.value(4).toInt();
             e.wrong = q.value(5).toInt();
+            e.mode = q.value(6).toInt();
             each(e);
         }
     }
 
-    std::vector<std::pair<int, int>> AnswersPerDay(int fromDay)
+    std::vector<std::pair<int, int>> AnswersPerDay(int fromDay, int dayStartHour)
     {
         Drain();
         std::vector<std::pair<int, int>> days;
         if (!open || !Writable())
             return days;
-        // Days by the local offset of now: a day's answers are those of the
-        // learner's calendar day.
-        const qint64 offset = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
-        // Julian day 2440588 is 1970-01-01.
+        // Each answer's day is the local date of its moment the day-start
+        // hour earlier, by the local offset in force at that moment (summer
+        // time included), as the schedule counts days.
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(
             // An answer taken back by 元に戻す is no answer.
-            QStringLiteral("SELECT (at + ?) / 86400000 + 2440588 AS day, "
+            QStringLiteral("SELECT CAST(julianday(date(at / 1000 - ?, 'unixepoch', 'localtime')) "
+                           "+ 0.5 AS INTEGER) AS day, "
                            "SUM(CASE kind WHEN 'undo' THEN -1 ELSE 1 END) FROM events "
                            "WHERE at >= ? AND kind IN ('right', 'wrong', 'remembered', 'notyet', "
-                           "'undo') GROUP BY day ORDER BY day"));
-        q.addBindValue(offset);
-        q.addBindValue((qint64(fromDay) - 2440588) * 86400000 - offset);
+                           "'undo') GROUP BY day HAVING day >= ? ORDER BY day"));
+        q.addBindValue(qint64(dayStartHour) * 3600);
+        // Julian day 2440588 is 1970-01-01; a day's margin either side of
+        // any offset.
+        q.addBindValue((qint64(fromDay) - 2440588 - 2) * 86400000);
+        q.addBindValue(fromDay);
         if (!q.exec())
             return days;
         while (q.next())
@@ -671,15 +675,16 @@ void StudyLog::Scan(const QString& file, std::function<void(const LogEvent&)> ea
         Qt::QueuedConnection);
 }
 
-void StudyLog::AnswersPerDay(int fromDay, QObject* context,
+void StudyLog::AnswersPerDay(int fromDay, int dayStartHour, QObject* context,
                              std::function<void(std::vector<std::pair<int, int>>)> done)
 {
     QMetaObject::invokeMethod(
         writer,
-        [this, w = writer, fromDay, context = QPointer<QObject>(context), done = std::move(done)] {
+        [this, w = writer, fromDay, dayStartHour, context = QPointer<QObject>(context),
+         done = std::move(done)] {
             QMetaObject::invokeMethod(
                 this,
-                [context, done, days = w->AnswersPerDay(fromDay)] {
+                [context, done, days = w->AnswersPerDay(fromDay, dayStartHour)] {
                     if (context)
                         done(days);
                 },

@@ -99,10 +99,10 @@ public:
     // read too. With the log off, done is called with nothing read.
     void Scan(const QString& file, std::function<void(const LogEvent&)> each, QObject* context,
               std::function<void()> done);
-    // The number of answers on each day (local dates as Julian day numbers)
-    // from the day fromDay on, for every file, handed to done on context's
-    // thread.
-    void AnswersPerDay(int fromDay, QObject* context,
+    // The number of answers on each day (the learner's days as Julian day
+    // numbers, starting at dayStartHour local time) from the day fromDay on,
+    // for every file, handed to done on context's thread.
+    void AnswersPerDay(int fromDay, int dayStartHour, QObject* context,
                        std::function<void(std::vector<std::pair<int, int>>)> done);
     // Returns once every row queued so far is written (opening the log when
     // rows wait and it was not opened).

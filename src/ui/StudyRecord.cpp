@@ -1,5 +1,7 @@
 #include "ui/StudyRecord.h"
 
+#include "quiz/ModeRules.h"
+
 #include <QDate>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -314,7 +316,12 @@ void StudyRecord::SetSchedule(const Module1& m, const ReviewSchedule* schedule, 
         dueTitle->setText(QStringLiteral("復習の予定（読み込み中…）"));
         return;
     }
-    dueTitle->setText(QStringLiteral("復習の予定（この問題ファイル、今日から30日）"));
+    // Each direction has its own schedule: the title says whose is shown.
+    const bool recognising =
+        DirectionOf(static_cast<int>(m.Settings.OperationMode)) == Direction::Recognising;
+    dueTitle->setText(recognising
+                          ? QStringLiteral("復習の予定（この問題ファイル、英→和、今日から30日）")
+                          : QStringLiteral("復習の予定（この問題ファイル、和→英、今日から30日）"));
     due->SetDue(
         DueForecast(m.QuestionTable(), m.QuestionLineCount(), *schedule, today, ForecastDays));
     const auto& months = schedule->Retention();

@@ -642,7 +642,7 @@ void StudyStatus::ShowRecord()
     if (!keeper)
         return;
     // A year of calendar, from the Monday the first column starts on.
-    keeper->Log().AnswersPerDay(today - 53 * 7, this,
+    keeper->Log().AnswersPerDay(today - 53 * 7, DayStart(), this,
                                 [this, today](const std::vector<std::pair<int, int>>& days) {
                                     record->SetDays(days, today);
                                 });
