@@ -6,6 +6,7 @@
 #include "ui/EndSignals.h"
 #include "ui/MainLayout.h"
 #include "ui/ShownReport.h"
+#include "ui/Speaker.h"
 #include "ui/frmMain.h"
 
 #include <QApplication>
@@ -59,6 +60,9 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // Started by the window to find out whether speech can be heard.
+    if (argc == 2 && qstrcmp(argv[1], SpeechProbeOption) == 0)
+        return QtSpeaker::RunProbe(argc, argv);
     QApplication app(argc, argv);
     QString configHome = ConfigHome();
     if (configHome.isEmpty())

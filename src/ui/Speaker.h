@@ -6,7 +6,7 @@
 #include <memory>
 
 class QTextToSpeech;
-class QThread;
+class QProcess;
 
 // Reads English aloud. The window talks to this seam only, so tests can stand
 // in for the speech engine.
@@ -28,8 +28,8 @@ public:
     virtual void SetVoice(int index) = 0;
     // -1 (slowest) to 0 (normal).
     virtual void SetRate(double rate) = 0;
-    // Finds out, off the window's thread, whether an English voice can
-    // actually be heard; Changed follows once it is known.
+    // Finds out, without loading the engine here, whether an English voice
+    // can actually be heard; Changed follows once it is known.
     virtual void Probe() {}
     // Why speech cannot be used, when that is known; empty otherwise.
     virtual QString Unavailable() const { return {}; }
@@ -41,6 +41,10 @@ signals:
     void Changed();
 };
 
+// The private option that makes the program a speech probe: it finds out
+// whether an English voice can be heard, prints what it found and ends.
+inline constexpr char SpeechProbeOption[] = "--speech-probe";
+
 // The engine: Qt's text to speech, made on first use, with the first engine
 // that has an English voice (the in-process one first, then the desktop's
 // speech service).
@@ -51,6 +55,12 @@ class QtSpeaker : public Speaker
 public:
     explicit QtSpeaker(QObject* parent = nullptr);
     ~QtSpeaker() override;
+
+    // The program that probes when started with SpeechProbeOption; this
+    // program unless set.
+    void SetProbeProgram(const QString& program) { probeProgram = program; }
+    // The probe's own run, in the program started with SpeechProbeOption.
+    static int RunProbe(int argc, char** argv);
 
     bool Available() override;
     void Say(const QString& text) override;
@@ -66,14 +76,20 @@ public:
 
 private:
     void Start();
+    void TakeProbe(const QByteArray& answer);
 
     bool started = false;
     bool failed = false;
+    // Once a probe was asked for, only speaking or the 声 menu loads the engine.
+    bool probed = false;
+    // Whether the sentence being said began to be heard.
+    bool spoke = false;
     QTextToSpeech* speech = nullptr;
     QStringList voiceNames;
     QStringList captions;
     int voice = 0;
     double rate = 0;
     QString reason;
-    QThread* probe = nullptr;
+    QString probeProgram;
+    QProcess* probe = nullptr;
 };
