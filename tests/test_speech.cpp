@@ -293,6 +293,26 @@ private slots:
         QCOMPARE(VoiceCaption(engine, {name, QLocale(locale), QVoice::Gender(gender)}), caption);
     }
 
+    // The voice chosen in an earlier run is taken again when speech is first
+    // used (speaking, or the 声 menu), not when the window asks whether it
+    // is available.
+    void voiceOfAnEarlierRun()
+    {
+        p = std::make_unique<Program>();
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Two), 0));
+        p->store->setValue("Speech/Voice", "rms");
+        frmMain& w = p->start();
+        speaker = std::make_unique<FakeSpeaker>();
+        w.SetSpeaker(speaker.get());
+        w.show();
+        emit w.Ui().mnuStudy->aboutToShow();
+        QCOMPARE(speaker->voice, 0);
+        QTest::mouseClick(w.Ui().BSpeak, Qt::LeftButton);
+        QCOMPARE(speaker->voice, 1);
+        emit w.Ui().mnuStudyVoice->aboutToShow();
+        QVERIFY(w.Ui().mnuStudyVoice->actions().at(1)->isChecked());
+    }
+
     // What the probe's process answers, as the speaker takes it: its finding
     // and voices without loading the engine; an answer that says nothing
     // (a crash, a probe that cannot start) leaves speech to be found out
