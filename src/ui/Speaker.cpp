@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVoice>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -90,8 +91,13 @@ constexpr int ProbeTimeoutMs = 15000;
 int QtSpeaker::RunProbe(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QByteArray found = ProbeNoVoice;
-    QByteArray voices;
+    // The answer is all the window waits for: the process ends once it is
+    // written, sparing the engine's and the sound server's slow farewells.
+    auto answer = [](const QByteArray& found, const QByteArray& voices) {
+        const QByteArray text = found + '\n' + voices;
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::_Exit(std::fflush(stdout) == 0 ? 0 : 1);
+    };
     for (const QString& name : EnginesInOrder()) {
         QTextToSpeech engine(name);
         if (engine.state() == QTextToSpeech::Error)
@@ -99,15 +105,14 @@ int QtSpeaker::RunProbe(int argc, char** argv)
         const QList<QVoice> english = EnglishVoices(engine);
         if (english.isEmpty())
             continue;
+        QByteArray voices;
         for (const QVoice& v : english)
             voices += "voice\t" + v.name().toUtf8() + '\t' +
                       VoiceCaption(name, FactsOf(v)).toUtf8() + '\n';
-        found = Heard(engine) ? ProbeHeard : ProbeNoOutput;
-        break;
+        answer(Heard(engine) ? ProbeHeard : ProbeNoOutput, voices);
     }
-    const QByteArray answer = found + '\n' + voices;
-    std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    answer(ProbeNoVoice, {});
+    return 0;
 }
 
 QtSpeaker::QtSpeaker(QObject* parent) : Speaker(parent) {}
