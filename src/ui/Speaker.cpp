@@ -57,24 +57,19 @@ QStringList EnginesInOrder()
 }
 
 // Whether a word said by engine can be heard: without a sound output the
-// engine fails at once, with one it speaks and is done.
+// engine fails before it speaks, with one it begins to speak.
 bool Heard(QTextToSpeech& engine)
 {
     QEventLoop wait;
-    bool spoke = false;
-    QObject::connect(
-        &engine, &QTextToSpeech::stateChanged, &wait, [&wait, &spoke](QTextToSpeech::State state) {
-            if (state == QTextToSpeech::Speaking)
-                spoke = true;
-            else if (state == QTextToSpeech::Error || (spoke && state == QTextToSpeech::Ready))
-                wait.quit();
-        });
+    QObject::connect(&engine, &QTextToSpeech::stateChanged, &wait,
+                     [&wait](QTextToSpeech::State state) {
+                         if (state == QTextToSpeech::Speaking || state == QTextToSpeech::Error)
+                             wait.quit();
+                     });
     QTimer::singleShot(2000, &wait, &QEventLoop::quit);
     engine.say(QStringLiteral(" "));
     wait.exec();
-    const bool heard = engine.state() != QTextToSpeech::Error;
-    engine.stop();
-    return heard;
+    return engine.state() != QTextToSpeech::Error;
 }
 
 // What the probe prints: one of these, then a line "voice TAB name TAB caption"
