@@ -3,10 +3,12 @@
 // the real engine where one loads.
 #include "TestSupport.h"
 #include "ui/QtSpeaker.h"
+#include "ui/VoiceCaption.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -242,6 +244,122 @@ private slots:
         QVERIFY(again.Ui().mnuStudyRate->actions().first()->isChecked());
         QCOMPARE(p->store->value("Speech/Rate").toDouble(), -0.4);
         QCOMPARE(ReadBytes(p->ini()), ini);
+    }
+
+    // The 声 menu names a voice's English and its speaker as the engine
+    // knows them; flite's own speakers over what Qt reports for them.
+    void voiceNames_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("gender");
+        QTest::addColumn<QString>("caption");
+        const int unknown = QVoice::Unknown;
+        QTest::newRow("flite slt: a woman") << "flite"
+                                            << "slt"
+                                            << "en_US" << unknown << "slt（米国英語・女性）";
+        QTest::newRow("flite awb: a Scot, though Qt says en_US")
+            << "flite"
+            << "awb"
+            << "en_US" << unknown << "awb（スコットランド英語・男性）";
+        QTest::newRow("flite kal16") << "flite"
+                                     << "kal16"
+                                     << "en_US" << unknown << "kal16（米国英語・男性）";
+        QTest::newRow("flite, Qt's gender overruled")
+            << "flite"
+            << "rms"
+            << "en_US" << int(QVoice::Female) << "rms（米国英語・男性）";
+        QTest::newRow("flite voice of its own: Qt's word")
+            << "flite"
+            << "xyz"
+            << "en_GB" << unknown << "xyz（英国英語）";
+        QTest::newRow("another engine's name is not flite's")
+            << "speechd"
+            << "slt"
+            << "en_IN" << int(QVoice::Male) << "slt（インド英語・男性）";
+        QTest::newRow("speech service, British woman")
+            << "speechd"
+            << "English (Great Britain)"
+            << "en_GB" << int(QVoice::Female) << "English (Great Britain)（英国英語・女性）";
+    }
+    void voiceNames()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, name);
+        QFETCH(QString, locale);
+        QFETCH(int, gender);
+        QFETCH(QString, caption);
+        QCOMPARE(VoiceCaption(engine, {name, QLocale(locale), QVoice::Gender(gender)}), caption);
+    }
+
+    // The voice chosen in an earlier run is taken again when speech is first
+    // used (speaking, or the 声 menu), not when the window asks whether it
+    // is available.
+    void voiceOfAnEarlierRun()
+    {
+        p = std::make_unique<Program>();
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Two), 0));
+        p->store->setValue("Speech/Voice", "rms");
+        frmMain& w = p->start();
+        speaker = std::make_unique<FakeSpeaker>();
+        w.SetSpeaker(speaker.get());
+        w.show();
+        emit w.Ui().mnuStudy->aboutToShow();
+        QCOMPARE(speaker->voice, 0);
+        QTest::mouseClick(w.Ui().BSpeak, Qt::LeftButton);
+        QCOMPARE(speaker->voice, 1);
+        emit w.Ui().mnuStudyVoice->aboutToShow();
+        QVERIFY(w.Ui().mnuStudyVoice->actions().at(1)->isChecked());
+    }
+
+    // What the probe's process answers, as the speaker takes it: its finding
+    // and voices without loading the engine; an answer that says nothing
+    // (a crash, a probe that cannot start) leaves speech to be found out
+    // when first asked for.
+    void probeAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QStringList>("captions");
+        const QByteArray voices = R"(printf 'voice\tslt\tslt（米国英語・女性）\n')";
+        QTest::newRow("heard") << "printf 'heard\\n'; " + voices << true << ""
+                               << QStringList{"slt（米国英語・女性）"};
+        QTest::newRow("no output")
+            << "printf 'no-output\\n'; " + voices << false << "音声の出力先がありません"
+            << QStringList{"slt（米国英語・女性）"};
+        QTest::newRow("no voice") << QByteArray("printf 'no-voice\\n'") << false
+                                  << "英語の音声がありません" << QStringList{};
+        QTest::newRow("crashed") << QByteArray("printf 'no-output\\n'; kill -SEGV $$") << true << ""
+                                 << QStringList{};
+        QTest::newRow("nonsense") << QByteArray("printf 'hello\\n'") << true << "" << QStringList{};
+        QTest::newRow("cannot start") << QByteArray() << true << "" << QStringList{};
+    }
+    void probeAnswers()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(bool, available);
+        QFETCH(QString, reason);
+        QFETCH(QStringList, captions);
+        QTemporaryDir dir;
+        const QString probe = dir.filePath("probe");
+        if (!script.isEmpty()) {
+            WriteBytes(probe, "#!/bin/sh\n" + script + "\n");
+            QFile(probe).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        QtSpeaker engine;
+        engine.SetProbeProgram(probe);
+        QSignalSpy changed(&engine, &Speaker::Changed);
+        engine.Probe();
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.findChild<QProcess*>(), 10000);
+        QCOMPARE(engine.Available(), available);
+        QCOMPARE(engine.Unavailable(), reason);
+        QCOMPARE(changed.count(), captions.isEmpty() && reason.isEmpty() ? 0 : 1);
+        if (!captions.isEmpty()) {
+            QCOMPARE(engine.VoiceCaptions(), captions);
+            QCOMPARE(engine.Voices(), QStringList{"slt"});
+        }
     }
 
     // The real engine, where one loads here: it lists an English voice, and

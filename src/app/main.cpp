@@ -7,6 +7,7 @@
 #include "ui/EndSignals.h"
 #include "ui/MainLayout.h"
 #include "ui/QtDialogs.h"
+#include "ui/QtSpeaker.h"
 #include "ui/ShownReport.h"
 #include "ui/frmMain.h"
 
@@ -61,6 +62,9 @@ private:
 
 int main(int argc, char* argv[])
 {
+    // Started by the window to find out whether speech can be heard.
+    if (argc == 2 && qstrcmp(argv[1], SpeechProbeOption) == 0)
+        return QtSpeaker::RunProbe(argc, argv);
     QApplication app(argc, argv);
     QString configHome = ConfigHome();
     if (configHome.isEmpty())

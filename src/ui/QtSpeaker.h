@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QTextToSpeech;
-class QThread;
+class QProcess;
 
 // The engine: Qt's text to speech, made on first use, with the first engine
 // that has an English voice (the in-process one first, then the desktop's
@@ -18,6 +18,12 @@ class QtSpeaker : public Speaker
 public:
     explicit QtSpeaker(QObject* parent = nullptr);
     ~QtSpeaker() override;
+
+    // The program that probes when started with SpeechProbeOption; this
+    // program unless set.
+    void SetProbeProgram(const QString& program) { probeProgram = program; }
+    // The probe's own run, in the program started with SpeechProbeOption.
+    static int RunProbe(int argc, char** argv);
 
     bool Available() override;
     void Say(const QString& text) override;
@@ -33,14 +39,20 @@ public:
 
 private:
     void Start();
+    void TakeProbe(const QByteArray& answer);
 
     bool started = false;
     bool failed = false;
+    // Once a probe was asked for, only speaking or the 声 menu loads the engine.
+    bool probed = false;
+    // Whether the sentence being said began to be heard.
+    bool spoke = false;
     QTextToSpeech* speech = nullptr;
     QStringList voiceNames;
     QStringList captions;
     int voice = 0;
     double rate = 0;
     QString reason;
-    QThread* probe = nullptr;
+    QString probeProgram;
+    QProcess* probe = nullptr;
 };

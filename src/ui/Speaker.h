@@ -25,8 +25,8 @@ public:
     virtual void SetVoice(int index) = 0;
     // -1 (slowest) to 0 (normal).
     virtual void SetRate(double rate) = 0;
-    // Finds out, off the window's thread, whether an English voice can
-    // actually be heard; Changed follows once it is known.
+    // Finds out, without loading the engine here, whether an English voice
+    // can actually be heard; Changed follows once it is known.
     virtual void Probe() {}
     // Why speech cannot be used, when that is known; empty otherwise.
     virtual QString Unavailable() const { return {}; }
@@ -37,3 +37,7 @@ signals:
     // Speaking started or ended, or the engine failed (Available() then says so).
     void Changed();
 };
+
+// The private option that makes the program a speech probe: it finds out
+// whether an English voice can be heard, prints what it found and ends.
+inline constexpr char SpeechProbeOption[] = "--speech-probe";

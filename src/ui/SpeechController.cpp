@@ -28,21 +28,30 @@ void SpeechController::SetSpeaker(Speaker* replacement)
     if (speaker && speaker->parent() == this && speaker != replacement)
         delete speaker;
     speaker = replacement;
+    voiceRestored = false;
     connect(speaker, &Speaker::Changed, this, &SpeechController::Changed);
     speaker->SetRate(Rate());
 }
 
 bool SpeechController::Available()
 {
-    const bool available = speaker->Available();
-    if (available && !voiceRestored) {
-        // The voice chosen in an earlier run, once the engine has listed its own.
-        voiceRestored = true;
-        const int stored = speaker->Voices().indexOf(store.value(VoiceKey).toString());
-        if (stored >= 0)
-            speaker->SetVoice(stored);
-    }
-    return available;
+    return speaker->Available();
+}
+
+void SpeechController::RestoreVoice()
+{
+    if (voiceRestored)
+        return;
+    // The voice chosen in an earlier run, once the engine has listed its own:
+    // when speaking or choosing, so that asking whether speech is available
+    // loads no engine.
+    const QStringList voices = speaker->Voices();
+    if (voices.isEmpty())
+        return;
+    voiceRestored = true;
+    const int stored = voices.indexOf(store.value(VoiceKey).toString());
+    if (stored >= 0)
+        speaker->SetVoice(stored);
 }
 
 void SpeechController::Probe()
@@ -68,6 +77,7 @@ int SpeechController::Voice() const
 
 void SpeechController::ChooseVoice(int index)
 {
+    voiceRestored = true;
     speaker->SetVoice(index);
     store.setValue(VoiceKey, speaker->Voices().value(index));
     store.sync();
@@ -105,6 +115,7 @@ void SpeechController::SetAfterVerdict(bool on)
 
 void SpeechController::Say(const QString& english)
 {
+    RestoreVoice();
     speaker->Say(english);
 }
 
@@ -122,6 +133,7 @@ void SpeechController::FillVoiceMenu(QMenu* menu)
 {
     menu->clear();
     auto* group = new QActionGroup(menu);
+    RestoreVoice();
     const QStringList voices = speaker->VoiceCaptions();
     for (int i = 0; i < voices.size(); ++i) {
         QAction* a = menu->addAction(voices[i]);

@@ -27,11 +27,11 @@ public:
     // Puts an engine in (tests use their own); one this made goes.
     void SetSpeaker(Speaker* replacement);
 
-    // Whether an English voice can speak now. Once one can, the voice chosen
-    // in an earlier run is taken again.
+    // Whether an English voice can speak now, as far as is known without
+    // loading the engine once the probe has answered.
     bool Available();
     QStringList Voices() const;
-    // Finds out soon after start-up, off the window's thread, whether an
+    // Finds out soon after start-up, in a process of its own, whether an
     // English voice can be heard; Changed follows.
     void Probe();
     // Why 読み上げ cannot be used: the probe's finding, or no English voice.
@@ -59,6 +59,8 @@ signals:
     void Changed();
 
 private:
+    void RestoreVoice();
+
     QSettings& store;
     Speaker* speaker = nullptr;
     bool voiceRestored = false;
