@@ -713,10 +713,13 @@ private slots:
         frmMain& third = killAndRestart();
         QCOMPARE(CountsInMemory(p->m()), (QStringList{"1/0", "0/0", "0/1", "1/0"}));
         QCOMPARE(third.Ui().LabelCHK->text(), QString("変更のない3問の履歴を引き継ぎました。"));
-        QVERIFY2(third.StatusText().endsWith("正解数：1 誤答数：0"),
+        // The file opens on the question it was left on, which the edit
+        // moved to line 4, with its counts carried over.
+        QVERIFY2(third.StatusText().endsWith("番号：4 正解数：1 誤答数：0"),
                  qPrintable(third.StatusText()));
         // An answer on the edited file, then a kill before any save: the
         // history is carried again and the answer counted once on top.
+        third.Ui().mnuStudyFromStart->trigger(); // 最初から
         Answer(third, true);
         frmMain& fourth = killAndRestart();
         QCOMPARE(CountsInMemory(p->m()), (QStringList{"2/0", "0/0", "0/1", "1/0"}));

@@ -244,11 +244,26 @@ private slots:
             if (!a->isSeparator())
                 rows << a->text() + '=' + a->shortcut().toString();
         }
-        QCOMPARE(rows, (QStringList{"開始=F5", "チェック=F2", "次=PgDown", "前=PgUp",
-                                    "クリア=Ctrl+L", "Give up=Ctrl+G", "元に戻す=Ctrl+Z",
-                                    "間違えたら正解を表示=", "読み上げ=F6",
-                                    "正解後に読み上げる=", "声=", "速さ=", "学習状況=F7",
-                                    "今日の復習=F8", "1日の新しい問題数...="}));
+        QCOMPARE(rows, (QStringList{"開始=F5",
+                                    "チェック=F2",
+                                    "次=PgDown",
+                                    "前=PgUp",
+                                    "クリア=Ctrl+L",
+                                    "Give up=Ctrl+G",
+                                    "元に戻す=Ctrl+Z",
+                                    "間違えたら正解を表示=",
+                                    "単語ボタンを難しくする=",
+                                    "最初から=",
+                                    "読み上げ=F6",
+                                    "正解後に読み上げる=",
+                                    "聞き取り=",
+                                    "ゆっくりもう一度=Shift+F6",
+                                    "声=",
+                                    "速さ=",
+                                    "学習状況=F7",
+                                    "今日の復習=F8",
+                                    "1日の新しい問題数...=",
+                                    "日付の区切り...="}));
         QVERIFY(w.Ui().BNext->toolTip().contains("PgDown"));
         QVERIFY(w.Ui().BGiveup->toolTip().contains("Ctrl+G"));
         QStringList menus;

@@ -118,3 +118,12 @@ void ShuffleWords(QStringList& words)
     for (int i = 1; i <= n; ++i)
         words[i] = entries[static_cast<size_t>(i - 1)].second;
 }
+
+int RandomBelow(int n)
+{
+    if (n <= 1)
+        return 0;
+    Generator& g = TheGenerator();
+    const std::lock_guard<std::mutex> hold(g.lock);
+    return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(g.engine));
+}

@@ -29,3 +29,5 @@ void ShuffleQuestions(int count, QuestionList& table);
 // every caption reads the same, or there are fewer than two words, any order
 // is taken.
 void ShuffleWords(QStringList& words);
+// A number from 0 to n - 1, drawn from the same generator (0 when n < 2).
+int RandomBelow(int n);

@@ -58,7 +58,8 @@ void WordPicker::SetWords(const QStringList& words, const QStringList& sentence)
         folded << Fold(bare);
         opensSentence.push_back(bare.size() == words[i].size());
         // A word that stands twice takes its places in turn.
-        int at = static_cast<int>(i);
+        // A word the sentence lacks (an extra word) comes after every word it has.
+        int at = static_cast<int>(sentence.size() + i);
         for (qsizetype k = 1; k < sentence.size(); ++k) {
             if (!placed[static_cast<size_t>(k)] && sentence[k] == words[i]) {
                 placed[static_cast<size_t>(k)] = true;

@@ -38,3 +38,10 @@ Direction DirectionOf(int mode)
     return mode == static_cast<int>(Operation::PostcardEnglishJapanese) ? Direction::Recognising
                                                                         : Direction::Producing;
 }
+
+int LoggedMode(Operation mode, bool listening)
+{
+    if (!listening || mode == Operation::PostcardEnglishJapanese)
+        return static_cast<int>(mode);
+    return mode == Operation::WordButtons ? 3 : 4;
+}

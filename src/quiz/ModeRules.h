@@ -61,3 +61,6 @@ enum class Direction
 };
 // The direction of a mode as the study log stores it.
 Direction DirectionOf(int mode);
+// The mode as the study log stores it: the operation mode, or for 聞き取り
+// 3 (word buttons by ear) and 4 (Japanese→English cards by ear).
+int LoggedMode(Operation mode, bool listening);

@@ -19,7 +19,8 @@ struct StudyEvent
     int line = 0;  // its line in the file
     QString text;  // its line's text
     Operation mode = Operation::WordButtons;
-    double seconds = 0; // from the question's showing to the event
+    bool listening = false; // the question was heard (聞き取り), not read
+    double seconds = 0;     // from the question's showing to the event
     // The record's counters after the event, and before it: what 元に戻す
     // puts back.
     int correct = 0;

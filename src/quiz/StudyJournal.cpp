@@ -1,6 +1,7 @@
 #include "quiz/StudyJournal.h"
 
 #include "quiz/Fingerprint.h"
+#include "quiz/ModeRules.h"
 #include "quiz/StudySession.h"
 
 StudyJournal::StudyJournal(StudySession& studySession, StudyLog& studyLog, QObject* parent)
@@ -29,7 +30,7 @@ void StudyJournal::Write(const StudyEvent& event)
     e.file = m.LoadedQuestionFile;
     e.lines = lines;
     e.total = total;
-    e.mode = static_cast<int>(event.mode);
+    e.mode = LoggedMode(event.mode, event.listening);
     e.kind = event.kind;
     e.line = event.line;
     e.text = event.text;

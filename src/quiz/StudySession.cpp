@@ -4,6 +4,7 @@
 #include "answer/Shuffle.h"
 #include "answer/WordSplit.h"
 #include "quiz/Clock.h"
+#include "store/Questions.h"
 
 #include <array>
 
@@ -49,6 +50,11 @@ bool WordButtons::AllUsed() const
     return Built();
 }
 
+bool WordButtons::Complete() const
+{
+    return hard ? Built() && static_cast<int>(chosen.size()) == hard->needed : AllUsed();
+}
+
 StudySession::StudySession(Module1& state, QObject* parent) : QObject(parent), m(state) {}
 
 bool StudySession::Answered() const
@@ -68,6 +74,7 @@ LoadOutcome StudySession::Take(PreparedQuestions&& prepared)
     const LoadOutcome outcome = TakeQuestionFile(m, std::move(prepared));
     if (outcome == LoadOutcome::Loaded) {
         EndReview();
+        capitalised.reset();
         ForgetShowing();
         phase = Empty();
         emit tableReset();
@@ -82,6 +89,7 @@ void StudySession::Drop()
     // Without a table the old counters are never saved under another name,
     // and there is nothing to move over.
     m.Questions = QuestionFile::Gone();
+    capitalised.reset();
     ForgetShowing();
     phase = Empty();
     m.HistoryMovedFrom.clear();
@@ -106,10 +114,15 @@ void StudySession::ForgetShowing()
     graded = false;
     buttons = {};
     judgedAnswer.clear();
+    builtAnswer.clear();
 }
 
 void StudySession::BuildWords()
 {
+    if (hardWords) {
+        BuildHardWords();
+        return;
+    }
     bool hasTab = false;
     QStringList words = SplitWords(m.Current().Text.toString(), &hasTab);
     if (!hasTab)
@@ -119,6 +132,35 @@ void StudySession::BuildWords()
     ShuffleWords(words);
     buttons.words = words;
     buttons.used.assign(static_cast<size_t>(words.size()), false);
+}
+
+void StudySession::BuildHardWords()
+{
+    const QStringView text = m.Current().Text;
+    if (!HasTab(text))
+        return;
+    if (!capitalised) {
+        QStringList english;
+        for (int i = 1; i <= m.QuestionLineCount() && m.HoldsRecord(i); ++i)
+            english << EnglishPart(m.QuestionTable()[static_cast<size_t>(i)].Text);
+        capitalised = AlwaysCapitalised(english);
+    }
+    // A word of another question of the file, drawn at random.
+    const auto extra = [this]() -> QString {
+        const int i = 1 + RandomBelow(m.QuestionLineCount());
+        if (i == m.CurrentIndex || !m.HoldsRecord(i))
+            return {};
+        const QStringList words = EnglishPart(m.QuestionTable()[static_cast<size_t>(i)].Text)
+                                      .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        return words.isEmpty() ? QString() : words[RandomBelow(static_cast<int>(words.size()))];
+    };
+    HardWords hard = MakeHardWords(EnglishPart(text), *capitalised, extra);
+    if (hard.needed == 0)
+        return;
+    buttons.words = hard.words;
+    buttons.sentence = hard.sentence;
+    buttons.used.assign(static_cast<size_t>(hard.words.size()), false);
+    buttons.hard = std::move(hard);
 }
 
 void StudySession::Shown(MoveResult result)
@@ -209,7 +251,13 @@ std::optional<QuestionView> StudySession::Current() const
     v.english = EnglishPart(text);
     v.question = rules && rules->shown == QuestionSide::English ? v.english : JapanesePart(text);
     v.wordButtons = rules && rules->wordButtons;
+    v.heard = Listening() && !Answered();
     return v;
+}
+
+bool StudySession::Listening() const
+{
+    return listening && m.Settings.OperationMode != Operation::PostcardEnglishJapanese;
 }
 
 std::optional<Picked> StudySession::PickWord(int index, const QString& answer)
@@ -219,6 +267,9 @@ std::optional<Picked> StudySession::PickWord(int index, const QString& answer)
     const size_t at = static_cast<size_t>(index);
     const QString& word = buttons.words[index];
     Picked picked{answer, std::nullopt};
+    // A judged answer gives words back; it takes no more (an extra word).
+    if (!buttons.used[at] && (phase == Phase::Right || phase == Phase::Wrong))
+        return std::nullopt;
     if (!buttons.used[at]) {
         picked.answer = answer + word;
         buttons.used[at] = true;
@@ -230,7 +281,7 @@ std::optional<Picked> StudySession::PickWord(int index, const QString& answer)
         // A word taken out of a judged answer: it is being built again.
         phase = Phase::Asking;
     }
-    if (phase == Phase::Asking && buttons.AllUsed())
+    if (phase == Phase::Asking && buttons.Complete())
         picked.judged = Judge(picked.answer);
     return picked;
 }
@@ -240,8 +291,9 @@ std::optional<bool> StudySession::Judge(const QString& answer)
     const QuestionRecord* r = m.CurrentRecord();
     if (!r || !Allows(Command::Check))
         return std::nullopt;
-    judgedAnswer = answer;
-    const bool correct = IsCorrectAnswer(answer, r->Text);
+    builtAnswer = answer;
+    judgedAnswer = buttons.hard ? RestoreAnswer(answer, *buttons.hard) : answer;
+    const bool correct = IsCorrectAnswer(judgedAnswer, r->Text);
     Count(correct, correct ? LogKind::Right : LogKind::Wrong);
     phase = correct ? Phase::Right : Phase::Wrong;
     return correct;
@@ -280,6 +332,7 @@ StudyEvent StudySession::EventOf(LogKind kind, int index) const
     e.at = NowMs();
     e.index = index;
     e.mode = m.Settings.OperationMode;
+    e.listening = Listening();
     if (index > 0 && m.HoldsRecord(index)) {
         const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(index)];
         e.line = r.LineNo;
@@ -334,11 +387,11 @@ std::optional<bool> StudySession::Undo()
     // The buttons go back to before the last word, as they were before it
     // completed the answer.
     restored.reset();
-    if (!buttons.chosen.empty() && buttons.AllUsed()) {
+    if (!buttons.chosen.empty() && buttons.Complete()) {
         const int word = buttons.chosen.back();
         buttons.used[static_cast<size_t>(word)] = false;
         buttons.chosen.pop_back();
-        restored = TakeBackWord(judgedAnswer, buttons.words[word]).value_or(judgedAnswer);
+        restored = TakeBackWord(builtAnswer, buttons.words[word]).value_or(builtAnswer);
     }
     // A give-up took the buttons away: the question is asked afresh.
     if (const auto rules = Rules(); rules && rules->wordButtons && !buttons.Built())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answer/HardWords.h"
 #include "quiz/ModeRules.h"
 #include "quiz/Module1.h"
 #include "quiz/QuestionLoad.h"
@@ -54,6 +55,9 @@ struct QuestionView
     QString question;         // the question label: Japanese, or English
     QString english;          // the right answer
     bool wordButtons = false; // the English comes as buttons to put in order
+    // 聞き取り: the question is heard, and its Japanese held back until the
+    // answer is judged, revealed or given up.
+    bool heard = false;
 };
 
 // The word buttons of the question on display: their words in the shuffled
@@ -64,8 +68,14 @@ struct WordButtons
     QStringList sentence; // element 0 is empty
     std::vector<bool> used;
     std::vector<int> chosen; // the order they were chosen in
+    // The harder buttons (extra words, no capital, no ending): the answer is
+    // complete with the sentence's number of words, and judged with what was
+    // taken off put back.
+    std::optional<HardWords> hard;
     bool Built() const { return words.size() > 1; }
     bool AllUsed() const;
+    // The answer has all the words it takes.
+    bool Complete() const;
 };
 
 // What a word pick did to the answer being built.
@@ -92,6 +102,12 @@ public:
     const Module1& State() const { return m; }
     std::optional<ModeRules> Rules() const { return RulesFor(m.Settings.OperationMode); }
     Phase CurrentPhase() const { return phase; }
+    // 単語ボタンを難しくする: the next questions' word buttons are the harder ones.
+    void SetHardWords(bool on) { hardWords = on; }
+    // 聞き取り: in the modes that ask for the English (word buttons, the
+    // Japanese→English cards) the question is heard instead of read.
+    void SetListening(bool on) { listening = on; }
+    bool Listening() const;
     bool Allows(Command command) const { return Allowed(phase, command); }
     // The question was answered, revealed or given up: Return goes on.
     bool Answered() const;
@@ -125,7 +141,8 @@ public:
     // Judges a built answer and counts it: whether it was right, or nothing
     // when no question is there to count or the phase allows no verdict.
     std::optional<bool> Judge(const QString& answer);
-    // The answer as it was judged.
+    // The answer as it was judged (with the harder buttons, with the capital
+    // and the ending put back).
     const QString& JudgedAnswer() const { return judgedAnswer; }
     // Turns the card on display: the side it reveals. Nothing when there is
     // no card to turn.
@@ -193,6 +210,7 @@ private:
     // Another question, or the same anew: no verdict to take back, no grade given.
     void ForgetShowing();
     void BuildWords();
+    void BuildHardWords();
     // Raises the record on display's counter for a verdict, and says so.
     bool Count(bool correct, LogKind kind);
     StudyEvent EventOf(LogKind kind, int index) const;
@@ -218,7 +236,12 @@ private:
     bool graded = false;
     WordButtons buttons;
     QString judgedAnswer;
+    QString builtAnswer; // as the buttons built it
     std::optional<QString> restored;
+    bool hardWords = false;
+    bool listening = false;
+    // The words the loaded file always writes with a capital, once asked for.
+    std::optional<QSet<QString>> capitalised;
     QElapsedTimer shown; // since the question on display was shown
     struct Review
     {

@@ -40,7 +40,7 @@ void frmMain::Load(StartupFiles* startup)
     const LoadOutcome outcome = view->ApplySettings(std::move(prepared));
     if (m.QuestionLineCount() == -1)
         view->Say(Messages::QuestionFileMissing);
-    view->ShowFirstQuestion();
+    view->ShowFirstQuestion(true);
     // The size message outlasts the first question's "no file" message.
     view->SayHowLoaded(outcome);
     view->FocusForNextKey();

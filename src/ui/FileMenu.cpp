@@ -71,7 +71,7 @@ bool FileMenu::ApplyOptions(const AppSettings& wanted, bool save)
         hooks.ui.Quest->clear();
         hooks.ui.Anser->clear();
     }
-    if (!view.ShowFirstQuestion())
+    if (!view.ShowFirstQuestion(true))
         hooks.ui.BStart->show();
     view.SayHowLoaded(IsRefusal(refused) ? refused : applied);
     if (parts && parts->isEmpty())
@@ -133,7 +133,7 @@ void FileMenu::OpenQuestionFile(const QString& path)
             return;
         }
     }
-    view.ShowCurrentQuestion();
+    view.ShowOpened();
     view.SayHowLoaded(outcome);
 }
 

@@ -46,14 +46,19 @@ struct MainControls
     QAction* mnuStudyGiveup = nullptr;
     QAction* mnuStudyUndo = nullptr;       // 元に戻す: takes back the last verdict
     QAction* mnuStudyShowAnswer = nullptr; // 間違えたら正解を表示
+    QAction* mnuStudyHardWords = nullptr; // 単語ボタンを難しくする: extra words, no marks
+    QAction* mnuStudyFromStart = nullptr;  // 最初から: the file's first question
     QAction* mnuStudySpeak = nullptr;      // 読み上げ: the English of the question aloud
     QAction* mnuStudySpeakAfter = nullptr; // 正解後に読み上げる
+    QAction* mnuStudyListen = nullptr;     // 聞き取り: the question heard, not read
+    QAction* mnuStudySpeakSlow = nullptr;  // ゆっくりもう一度 (Shift+F6)
     QMenu* mnuStudyVoice = nullptr;        // the English voices found
     QMenu* mnuStudyRate = nullptr;         // how fast they speak
     QPushButton* BSpeak = nullptr;         // 読み上げ, beside Give up
     QAction* mnuStudyProgress = nullptr;   // 学習状況: the progress window
     QAction* mnuStudyReview = nullptr;    // 今日の復習: the questions due today, then new ones
     QAction* mnuStudyNewPerDay = nullptr; // how many new questions a day's review brings
+    QAction* mnuStudyDayStart = nullptr;  // 日付の区切り: the hour the learner's day starts
 
     QMenu* mnuView = nullptr;            // 表示(V)
     QAction* mnuViewZoomIn = nullptr;    // 拡大: the whole window a step larger

@@ -300,6 +300,10 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     item(ui.mnuStudy, ui.mnuStudyShowAnswer, "mnuStudyShowAnswer",
          QStringLiteral("間違えたら正解を表示"));
     ui.mnuStudyShowAnswer->setCheckable(true);
+    item(ui.mnuStudy, ui.mnuStudyHardWords, "mnuStudyHardWords",
+         QStringLiteral("単語ボタンを難しくする"));
+    ui.mnuStudyHardWords->setCheckable(true);
+    item(ui.mnuStudy, ui.mnuStudyFromStart, "mnuStudyFromStart", QStringLiteral("最初から"));
 
     ui.mnuStudy->addSeparator();
     item(ui.mnuStudy, ui.mnuStudySpeak, "mnuStudySpeak", QStringLiteral("読み上げ"),
@@ -307,6 +311,10 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
     item(ui.mnuStudy, ui.mnuStudySpeakAfter, "mnuStudySpeakAfter",
          QStringLiteral("正解後に読み上げる"));
     ui.mnuStudySpeakAfter->setCheckable(true);
+    item(ui.mnuStudy, ui.mnuStudyListen, "mnuStudyListen", QStringLiteral("聞き取り"));
+    ui.mnuStudyListen->setCheckable(true);
+    item(ui.mnuStudy, ui.mnuStudySpeakSlow, "mnuStudySpeakSlow", QStringLiteral("ゆっくりもう一度"),
+         QKeySequence(Qt::SHIFT | Qt::Key_F6));
     ui.mnuStudyVoice = ui.mnuStudy->addMenu(QStringLiteral("声"));
     ui.mnuStudyVoice->setObjectName(QStringLiteral("mnuStudyVoice"));
     ui.mnuStudyRate = ui.mnuStudy->addMenu(QStringLiteral("速さ"));
@@ -318,6 +326,8 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
          QKeySequence(Qt::Key_F8));
     item(ui.mnuStudy, ui.mnuStudyNewPerDay, "mnuStudyNewPerDay",
          QStringLiteral("1日の新しい問題数..."), QKeySequence());
+    item(ui.mnuStudy, ui.mnuStudyDayStart, "mnuStudyDayStart", QStringLiteral("日付の区切り..."),
+         QKeySequence());
 
     // The scale of the whole window; Ctrl with = as well as +, which most
     // keyboards reach only with Shift.

@@ -17,6 +17,8 @@ inline const QString FirstQuestion = QStringLiteral("ここが最初の問題で
 inline const QString NoneBefore = QStringLiteral("ここ以前には表示できる問題が有りません。");
 inline const QString Loaded = QStringLiteral("問題ファイルを読込ました。");
 inline const QString Shuffled = QStringLiteral("出題順を並べ替えました。");
+// The question line of a heard question until it is answered.
+inline const QString Listening = QStringLiteral("（聞き取り）F6でもう一度、Shift+F6でゆっくり");
 inline const QString ShowWordButtons = QStringLiteral("単語ボタンを表示してください。");
 inline const QString ShowQuestion = QStringLiteral("問題文を表示してください。");
 inline const QString QuestionFileMissing =

@@ -1,5 +1,7 @@
 #include "ui/SpeechController.h"
 
+#include <algorithm>
+
 #include "ui/Messages.h"
 #include "ui/QtSpeaker.h"
 
@@ -116,6 +118,15 @@ void SpeechController::SetAfterVerdict(bool on)
 void SpeechController::Say(const QString& english)
 {
     RestoreVoice();
+    speaker->SetRate(Rate());
+    speaker->Say(english);
+}
+
+void SpeechController::SaySlowly(const QString& english)
+{
+    RestoreVoice();
+    // A step slower than the speed chosen, and never slower than the engine goes.
+    speaker->SetRate(std::max(-1.0, Rate() - 0.4));
     speaker->Say(english);
 }
 

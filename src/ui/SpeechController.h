@@ -51,6 +51,8 @@ public:
     void FillRateMenu(QMenu* menu);
 
     void Say(const QString& english);
+    // The English at a slower speed than the one chosen (ゆっくりもう一度).
+    void SaySlowly(const QString& english);
     void Stop();
     bool Speaking() const;
 

@@ -294,15 +294,41 @@ bool StudyView::WaitingForStart() const
     return session.CurrentPhase() == Phase::Waiting;
 }
 
-bool StudyView::ShowFirstQuestion()
+bool StudyView::ShowFirstQuestion(bool resume)
 {
     // Word-button mode needs no 開始: the first question is shown at once.
     const auto rules = Rules();
     if (!rules || !rules->firstQuestionAtOnce)
         return false;
-    ShowCurrentQuestion();
+    if (!resume || !ShowLeftOn())
+        ShowCurrentQuestion();
     ui.BStart->hide();
     return true;
+}
+
+bool StudyView::ShowLeftOn()
+{
+    const int line = resumeLine ? resumeLine(m.LoadedQuestionFile) : 0;
+    return line > 1 && m.HasHistory() && GoToLine(line);
+}
+
+void StudyView::ShowOpened()
+{
+    if (!ShowLeftOn())
+        ShowCurrentQuestion();
+}
+
+void StudyView::FromStart()
+{
+    m.CurrentIndex = 1;
+    m.CurrentNumber = 1;
+    ui.Text1->setText(QStringLiteral("1"));
+    ShowCurrentQuestion();
+}
+
+void StudyView::SetResume(std::function<int(const QString& file)> lineOf)
+{
+    resumeLine = std::move(lineOf);
 }
 
 void StudyView::FocusForNextKey()
@@ -363,7 +389,7 @@ void StudyView::ShowCurrentQuestion()
     // A mode the program does not know shows no question.
     if (const auto view = session.Current(); view && Rules()) {
         RemoveWordButtons();
-        ui.Quest->setText(view->question);
+        ShowQuestion(*view);
         BuildWordButtons();
     }
     ShowModeControls();
@@ -376,7 +402,10 @@ void StudyView::ShowRecord()
     ShowGrades(false);
     speech.Stop();
     const auto view = session.Current();
-    ui.Quest->setText(view ? view->question : QString());
+    if (view)
+        ShowQuestion(*view);
+    else
+        ui.Quest->clear();
     ui.LabelCHK->clear();
     ui.Anser->clear();
     ui.Text1->setText(QString::number(m.CurrentNumber));
@@ -484,6 +513,7 @@ void StudyView::JudgeAnswer()
             ShowJudged(*judged);
     } else if (const auto revealed = session.Reveal()) {
         ui.Anser->setPlainText(*revealed);
+        ShowHeldBack();
         ShowGrades(session.AwaitsGrade());
         SpeakAfterVerdict();
     }
@@ -491,6 +521,7 @@ void StudyView::JudgeAnswer()
 
 void StudyView::ShowJudged(bool correct)
 {
+    ShowHeldBack();
     const AppSettings& s = m.Settings;
     ShuffleStrings(m.CorrectMessageCount, m.CorrectMessages);
     ShuffleStrings(m.WrongMessageCount, m.WrongMessages);
@@ -533,6 +564,7 @@ void StudyView::GiveUp()
     }
     ui.Verdict->clear();
     ui.Anser->setPlainText(*english);
+    ShowHeldBack();
     SpeakAfterVerdict();
     if (m.Settings.ShowGiveupMessage == 1 && m.GiveupMessageCount > 0 &&
         m.GiveupMessages.size() > 1)
@@ -679,9 +711,39 @@ bool StudyView::CheckSpeech()
     const QString tip = available ? QStringLiteral("読み上げ (F6)") : speech.Unavailable();
     ui.mnuStudySpeak->setToolTip(tip);
     ui.BSpeak->setToolTip(tip);
+    // What is heard needs sound as much as 読み上げ does.
+    for (QAction* heard : {ui.mnuStudyListen, ui.mnuStudySpeakSlow}) {
+        heard->setEnabled(available);
+        heard->setToolTip(available ? QString() : speech.Unavailable());
+    }
     // The reason stays with 読み上げ: the status bar keeps the file and counts.
     ui.mnuStudy->setToolTipsVisible(true);
     return available;
+}
+
+void StudyView::ShowQuestion(const QuestionView& view)
+{
+    if (!view.heard) {
+        ui.Quest->setText(view.question);
+        return;
+    }
+    // Heard, not read: the Japanese waits for the answer.
+    ui.Quest->setText(Messages::Listening);
+    if (CheckSpeech())
+        speech.Say(view.english);
+}
+
+void StudyView::ShowHeldBack()
+{
+    if (const auto view = session.Current(); view && session.Listening())
+        ui.Quest->setText(view->question);
+}
+
+void StudyView::SpeakSlowly()
+{
+    if (!CheckSpeech() || !m.HoldsRecord(m.CurrentIndex) || ui.Quest->text().isEmpty())
+        return;
+    speech.SaySlowly(EnglishPart(m.Current().Text));
 }
 
 void StudyView::Speak()

@@ -3,6 +3,7 @@
 #include "quiz/ModeRules.h"
 #include "quiz/Module1.h"
 #include "quiz/QuestionLoad.h"
+#include "quiz/StudySession.h"
 #include "ui/MainControls.h"
 
 #include <QColor>
@@ -49,9 +50,17 @@ public:
     // The window was laid out at another scale: the word buttons, the answer
     // line and the answer's face follow.
     void Rezoom();
-    // In word-button mode: shows the first question and hides 開始; false in the
-    // postcard modes, which wait for 開始.
-    bool ShowFirstQuestion();
+    // In word-button mode: shows the first question (with resume, the one
+    // the file was left on, where the display mode asks it) and hides 開始;
+    // false in the postcard modes, which wait for 開始.
+    bool ShowFirstQuestion(bool resume = false);
+    // A file just opened: the question it was left on where the display mode
+    // asks it, else the current one.
+    void ShowOpened();
+    // 最初から: the file's first question.
+    void FromStart();
+    // Where each file was left: its line, or 0.
+    void SetResume(std::function<int(const QString& file)> lineOf);
 
     // The study commands.
     void ShowCurrentQuestion();
@@ -78,6 +87,8 @@ public:
     bool WordKey(const QKeyEvent& key);
     // 読み上げ: speaks the English of the question on display, or stops.
     void Speak();
+    // ゆっくりもう一度: the English again, slower.
+    void SpeakSlowly();
     // Says why 読み上げ cannot be used, when it cannot; true when it can.
     bool CheckSpeech();
     // The question-limit box changed: counting starts again from 1.
@@ -114,11 +125,17 @@ signals:
     void reviewFinished();
 
 private:
+    // The question the loaded file was left on, when it is asked: false otherwise.
+    bool ShowLeftOn();
     // Shows the question the session moved to outside the designed moves.
     void ShowMovedTo();
     std::optional<ModeRules> Rules() const;
     void ShowModeControls();
     void ShowRecord();
+    // The question as the mode shows it: read, or heard (聞き取り).
+    void ShowQuestion(const QuestionView& view);
+    // The Japanese held back from a heard question, once it is answered.
+    void ShowHeldBack();
     // 復習 残りN問 while 今日の復習 runs.
     void ShowReviewLeft();
     void RaiseCommentLine();
@@ -141,5 +158,6 @@ private:
     WordButtonPanel* panel = nullptr;
     StatusLine* status = nullptr;
     std::function<void(std::function<void()>)> run;
+    std::function<int(const QString& file)> resumeLine;
     QColor commentColour; // LabelCHK's own text colour
 };

@@ -10,6 +10,7 @@
 #include "ui/HelpMenu.h"
 #include "ui/MainLayout.h"
 #include "ui/SpeechController.h"
+#include "ui/StudyChoices.h"
 #include "ui/StudyKeys.h"
 #include "ui/StudyStatus.h"
 #include "ui/StudyStatusOpener.h"
@@ -51,6 +52,8 @@ frmMain::frmMain(Module1& state, QSettings& settingsStore, DialogSeam& dialogSea
                                      [this](std::function<void()> c) { Handle(std::move(c)); });
     help = new HelpMenu(
         *this, dialogs, [this] { return m.Ini.Path(); }, ui.BExit);
+    new StudyChoices(this, ui, store, dialogs, *session, *view, *review,
+                     [this](std::function<void()> c) { Handle(std::move(c)); });
     ConnectCommands();
     qApp->installEventFilter(new StudyKeys(
         *this, *view, [this](std::function<void()> command) { Handle(std::move(command)); }));
@@ -126,12 +129,6 @@ void frmMain::ConnectCommands()
     connect(ui.mnuStudyProgress, &QAction::triggered, this, [this] { StudyStatus_Click(); });
     connect(ui.mnuStudyReview, &QAction::triggered, this,
             [this] { Handle([this] { Review_Click(); }); });
-    connect(ui.mnuStudyNewPerDay, &QAction::triggered, this, [this] {
-        if (const auto n = dialogs.AskNumber(this, QStringLiteral("今日の復習"),
-                                             QStringLiteral("1日に新しく出題する問題の数："),
-                                             review->NewPerDay(), 0, 1000))
-            review->SetNewPerDay(*n);
-    });
     connect(ui.mnuViewZoomIn, &QAction::triggered, zoom, [this] { zoom->Step(1); });
     connect(ui.mnuViewZoomOut, &QAction::triggered, zoom, [this] { zoom->Step(-1); });
     connect(ui.mnuViewZoomReset, &QAction::triggered, zoom, [this] { zoom->Step(0); });
@@ -143,10 +140,6 @@ void frmMain::ConnectCommands()
             [this] { view->Say(Messages::ReviewOver(true, review->DueTomorrow())); });
     connect(ui.mnuStudyUndo, &QAction::triggered, this,
             [this] { Handle([this] { view->Undo(); }); });
-    const QString showAnswer = QStringLiteral("Study/ShowAnswerAfterWrong");
-    ui.mnuStudyShowAnswer->setChecked(store.value(showAnswer, true).toBool());
-    connect(ui.mnuStudyShowAnswer, &QAction::toggled, this,
-            [this, showAnswer](bool on) { store.setValue(showAnswer, on); });
     // The change handler runs at once, also when the load writes the box.
     connect(ui.Text2, &QLineEdit::textChanged, view, &StudyView::LimitChanged);
 

@@ -1,0 +1,123 @@
+#include "answer/HardWords.h"
+
+#include "answer/Shuffle.h"
+#include "answer/WordSplit.h"
+#include "store/TextCompare.h"
+
+namespace {
+
+// What ends a sentence and goes back on when it is judged.
+bool IsEnding(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u'。' || c == u'！' || c == u'？';
+}
+
+// What may stand around a word that is not part of it.
+bool IsAround(QChar c)
+{
+    return IsEnding(c) || c == u',' || c == u';' || c == u':' || c == u'"' || c == u'\'' ||
+           c == u'(' || c == u')' || c.isSpace();
+}
+
+QString Bare(const QString& word)
+{
+    qsizetype from = 0;
+    qsizetype to = word.size();
+    while (from < to && IsAround(word[from]))
+        ++from;
+    while (to > from && IsAround(word[to - 1]))
+        --to;
+    return word.mid(from, to - from);
+}
+
+bool StartsUpper(const QString& word)
+{
+    return !word.isEmpty() && word[0].isUpper();
+}
+
+QString LowerFirst(QString word)
+{
+    if (!word.isEmpty())
+        word[0] = word[0].toLower();
+    return word;
+}
+
+} // namespace
+
+QString ExtraWordCaption(const QString& word, const QSet<QString>& capitalised)
+{
+    const QString bare = Bare(word);
+    return capitalised.contains(bare) ? bare : LowerFirst(bare);
+}
+
+QSet<QString> AlwaysCapitalised(const QStringList& english)
+{
+    QSet<QString> names{QStringLiteral("I")};
+    for (const QString& sentence : english) {
+        const QStringList words = sentence.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype k = 1; k < words.size(); ++k) {
+            const QString bare = Bare(words[k]);
+            // A capital after a sentence's end inside the line starts a
+            // sentence; any other is the word's own.
+            if (StartsUpper(bare) && !IsEnding(words[k - 1].back()))
+                names.insert(bare);
+        }
+    }
+    return names;
+}
+
+HardWords MakeHardWords(const QString& english, const QSet<QString>& capitalised,
+                        const std::function<QString()>& extra, int extras)
+{
+    HardWords hard;
+    QStringList words = SplitWords(QStringLiteral("%1\t").arg(english));
+    if (words.isEmpty())
+        return hard;
+    // The ending off the last word, the capital off the first.
+    QString& last = words.last();
+    while (!last.isEmpty() && IsEnding(last.back())) {
+        hard.ending.prepend(last.back());
+        last.chop(1);
+    }
+    if (last.trimmed().isEmpty() && words.size() > 1) {
+        words.removeLast();
+    }
+    QString& first = words.first();
+    const QString firstBare = Bare(first);
+    if (StartsUpper(first) && !capitalised.contains(firstBare)) {
+        first = LowerFirst(first);
+        hard.capitalise = true;
+    }
+    hard.needed = static_cast<int>(words.size());
+    QSet<QString> taken;
+    for (const QString& w : words)
+        taken.insert(FoldForCompare(Bare(w)));
+    QStringList added;
+    // A word the sentence has would make another right answer; one drawn
+    // twice would stand twice.
+    for (int tries = 0; added.size() < extras && tries < 50 * extras; ++tries) {
+        const QString caption = ExtraWordCaption(extra(), capitalised);
+        if (caption.isEmpty() || taken.contains(FoldForCompare(caption)))
+            continue;
+        taken.insert(FoldForCompare(caption));
+        added << QLatin1Char(' ') + caption;
+    }
+    hard.sentence = QStringList{QString()} + words;
+    hard.words = hard.sentence + added;
+    ShuffleStrings(static_cast<int>(hard.words.size()) - 1, hard.words);
+    return hard;
+}
+
+QString RestoreAnswer(const QString& built, const HardWords& hard)
+{
+    QString answer = built;
+    if (hard.capitalise) {
+        for (qsizetype i = 0; i < answer.size(); ++i) {
+            if (!answer[i].isSpace()) {
+                answer[i] = answer[i].toUpper();
+                break;
+            }
+        }
+    }
+    return answer + hard.ending;
+}
