@@ -1,5 +1,7 @@
 // The shuffles, picking word buttons by typing, and the words an answer gets
 // wrong.
+#include "answer/HardWords.h"
+#include "answer/Judge.h"
 #include "answer/Shuffle.h"
 #include "answer/WordDiff.h"
 #include "answer/WordPick.h"
@@ -574,6 +576,62 @@ private slots:
         QCOMPARE(DiffHtml(d.right), QString("x <b><u>&gt;</u></b> y &amp; &quot;z&quot;"));
         QCOMPARE(DiffHtml(DiffWords("", "").answer), QString());
         QCOMPARE(DiffHtml(DiffWords("", "<b>").right), QString("<b><u>&lt;b&gt;</u></b>"));
+    }
+
+    // The harder buttons: the sentence's words without the first word's
+    // capital (unless it is always written so) and the final punctuation, and
+    // up to three extra words that no word of the sentence equals.
+    void hardWords_data()
+    {
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QStringList>("extras");  // what the other sentences give, in turn
+        QTest::addColumn<QStringList>("buttons"); // sorted, blanks off
+        QTest::addColumn<QStringList>("sentence");
+        QTest::addColumn<QString>("right"); // the buttons in order, restored
+        using L = QStringList;
+        QTest::newRow("capital and full stop off")
+            << "Good night." << L{"Apple", "tree.", "blue"}
+            << L{"apple", "blue", "good", "night", "tree"} << L{"good", " night"} << "Good night.";
+        QTest::newRow("I keeps its capital, a question its mark")
+            << "I am fine?" << L{"You", "see"} << L{"I", "am", "fine", "see", "you"}
+            << L{"I", " am", " fine"} << "I am fine?";
+        QTest::newRow("a name keeps its capital")
+            << "Tokyo is big!" << L{"small"} << L{"Tokyo", "big", "is", "small"}
+            << L{"Tokyo", " is", " big"} << "Tokyo is big!";
+        QTest::newRow("no extra that is a word of the sentence, in any case or mark")
+            << "We won." << L{"WON!", "we,", "Won", "lost", "lost", "ran", "sat", "met"}
+            << L{"lost", "ran", "sat", "we", "won"} << L{"we", " won"} << "We won.";
+        QTest::newRow("no other sentence: no extras")
+            << "Go now." << L{} << L{"go", "now"} << L{"go", " now"} << "Go now.";
+    }
+    void hardWords()
+    {
+        QFETCH(QString, english);
+        QFETCH(QStringList, extras);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, sentence);
+        QFETCH(QString, right);
+        int next = 0;
+        const HardWords hard =
+            MakeHardWords(english, AlwaysCapitalised({"Yes, Tokyo is far."}),
+                          [&] { return next < extras.size() ? extras[next++] : QString(); });
+        QStringList shown;
+        for (int i = 1; i < hard.words.size(); ++i)
+            shown << hard.words[i].trimmed();
+        shown.sort();
+        QCOMPARE(shown, buttons);
+        QCOMPARE(hard.sentence.mid(1), sentence);
+        QCOMPARE(hard.needed, int(sentence.size()));
+        QCOMPARE(RestoreAnswer(sentence.join(QString()), hard), right);
+        QVERIFY(IsCorrectAnswer(RestoreAnswer(sentence.join(QString()), hard),
+                                QString(english + "\t日本語")));
+        // Any other order of the sentence's words is wrong.
+        if (sentence.size() > 1) {
+            QStringList swapped = sentence;
+            swapped.swapItemsAt(0, 1);
+            QVERIFY(!IsCorrectAnswer(RestoreAnswer(swapped.join(QString()), hard),
+                                     QString(english + "\t日本語")));
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include "ui/QtSpeaker.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -304,6 +305,47 @@ private slots:
         QCOMPARE(w.State().Current().LineNo, 1);
         const Heard next = Record([&] { QTest::mouseClick(w.Ui().BSpeak, Qt::LeftButton); });
         QVERIFY2(!next.Silent(), "nothing was heard after the sentence that broke off");
+    }
+
+    // 聞き取り: the question is heard as soon as it is shown, and again,
+    // slower, with ゆっくりもう一度; ten sentences built by ear, each heard.
+    void listeningIsHeard()
+    {
+        p = std::make_unique<Program>();
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions)));
+        p->store->setValue("Study/Listening", true);
+        frmMain& w = p->start();
+        engine = std::make_unique<QtSpeaker>();
+        engine->SetProbeProgram(QUILLMERE_PROGRAM);
+        w.SetSpeaker(engine.get());
+        w.show();
+        QSignalSpy probed(engine.get(), &Speaker::Changed);
+        w.ProbeSpeech();
+        probed.wait(30000);
+        if (!w.Ui().mnuStudyListen->isEnabled())
+            QSKIP("nothing can be heard on this machine");
+        chooseRate(w, "ふつう");
+        for (int round = 0; round < 10; ++round) {
+            const Heard shown = Record([&] {
+                if (round % 2 == 0)
+                    w.Ui().mnuStudyFromStart->trigger();
+                else
+                    w.BNext_Click();
+            });
+            const QString english = EnglishPart(p->m().Current().Text);
+            qInfo("sentence %d (%d words): heard %.2f s", round + 1, int(english.split(' ').size()),
+                  shown.Seconds());
+            QCOMPARE(w.Ui().Quest->text(), QString("（聞き取り）F6でもう一度、Shift+F6でゆっくり"));
+            QVERIFY2(!shown.Silent(), "the question shown was not heard");
+            Answer(w, true);
+            QCOMPARE(w.Ui().Quest->text(), JapanesePart(p->m().Current().Text));
+        }
+        w.Ui().mnuStudyFromStart->trigger();
+        const Heard normal = Record([&] { w.Ui().mnuStudySpeak->trigger(); });
+        const Heard slow = Record([&] { w.Ui().mnuStudySpeakSlow->trigger(); });
+        qInfo("again %.2f s, slower %.2f s", normal.Seconds(), slow.Seconds());
+        QVERIFY(!slow.Silent());
+        QVERIFY(slow.Seconds() > normal.Seconds() * 1.2);
     }
 
     // 正解後に読み上げる: heard after a right answer when on, and nothing when

@@ -235,6 +235,42 @@ private slots:
         qInfo("%d keys for three questions", int(keys.size()));
     }
 
+    // Typing picks the harder buttons as it picks the designed ones: the
+    // extra words are there to be typed by mistake, and the answer is judged
+    // once it has the sentence's words.
+    void typingHardButtons_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("the sentence as written") << "she reads a good book."
+                                                 << "1/0";
+        QTest::newRow("its initials") << "sragb"
+                                      << "1/0";
+        QTest::newRow("wrong order") << "rsagb"
+                                     << "0/1";
+    }
+    void typingHardButtons()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, counts);
+        p = std::make_unique<Program>();
+        p->store->setValue("Study/HardWordButtons", true);
+        p->writeIni(SettingsFor(
+            p->writeQuestions("q.txt", {"She reads a good book.\t彼女は良い本を読む。",
+                                        "Xylophones zoom quietly.\t一", "Very wild yaks.\t二"})));
+        frmMain& w = p->start();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(w.Ui().mnuStudyHardWords->isChecked());
+        QCOMPARE(w.View().WordButtonCount(), 1 + 5 + 3);
+        QTestEventList keys;
+        keys.addKeyClicks(typed);
+        Press(keys, w);
+        const QuestionRecord& r = p->m().QuestionTable()[1];
+        QCOMPARE(QString("%1/%2").arg(r.CorrectCount).arg(r.WrongCount), counts);
+    }
+
     // Every command is in the 学習 menu with its key, and its button says it.
     void studyMenu()
     {

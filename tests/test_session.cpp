@@ -351,6 +351,85 @@ private slots:
         QCOMPARE(kinds, recorded);
     }
 
+    // 単語ボタンを難しくする in the session: three extra words from the other
+    // questions, none a word of the sentence; the answer is judged once it
+    // has the sentence's number of words, with the capital and the full stop
+    // put back; a two-word sentence comes in either order.
+    void hardButtons()
+    {
+        QTemporaryDir dir;
+        WriteBytes(dir.filePath("q.txt"),
+                   CrLf({"Good night.\t一", "Red blue green.\t二", "I am fine.\t三",
+                         "We won the game.\t四", "Go now.\t五"}));
+        Module1 m;
+        m.Ini = IniFile(dir.filePath("english.ini"));
+        StudySession s(m);
+        s.SetHardWords(true);
+        s.Take(PrepareQuestionFile(m.Ini, m.Settings.DisplayMode, dir.filePath("q.txt")));
+        QSet<QString> firstWords;
+        for (int round = 0; round < 40; ++round) {
+            m.CurrentIndex = 1;
+            m.CurrentNumber = 1;
+            s.Start();
+            const WordButtons& b = s.Words();
+            QVERIFY(b.hard);
+            QCOMPARE(b.words.size(), 1 + 2 + 3);
+            for (int i = 1; i < b.words.size(); ++i) {
+                const QString w = b.words[i].trimmed();
+                QVERIFY2(w != "Good" && w != "night.", qPrintable(w));
+                if (!b.sentence.contains(b.words[i]))
+                    QVERIFY2(w.compare("good", Qt::CaseInsensitive) != 0 &&
+                                 w.compare("night", Qt::CaseInsensitive) != 0,
+                             qPrintable(w));
+            }
+            firstWords << b.words[1].trimmed();
+        }
+        // Either word of the sentence may come first (and so may an extra).
+        QVERIFY(firstWords.contains("good") && firstWords.contains("night"));
+
+        // Two words built in order: judged right, restored as the sentence.
+        m.CurrentIndex = 1;
+        s.Start();
+        QString answer;
+        for (const QString& word : {QString("good"), QString("night")}) {
+            const WordButtons& b = s.Words();
+            for (int i = 1; i < b.words.size(); ++i) {
+                if (b.words[i].trimmed() == word) {
+                    const auto picked = s.PickWord(i, answer);
+                    answer = picked->answer;
+                    if (word == "night")
+                        QCOMPARE(picked->judged, std::optional<bool>(true));
+                    else
+                        QCOMPARE(picked->judged, std::nullopt);
+                    break;
+                }
+            }
+        }
+        QCOMPARE(s.JudgedAnswer(), QString("Good night."));
+        QCOMPARE(s.CurrentPhase(), Phase::Right);
+        // Judged: an extra word is no longer taken.
+        const WordButtons& b = s.Words();
+        for (int i = 1; i < b.words.size(); ++i) {
+            if (!b.used[size_t(i)])
+                QCOMPARE(s.PickWord(i, answer), std::nullopt);
+        }
+        // An extra word in place of a sentence word is wrong at the count.
+        m.CurrentIndex = 1;
+        s.Start();
+        answer.clear();
+        const WordButtons& again = s.Words();
+        int extra = 0;
+        for (int i = 1; i < again.words.size() && !extra; ++i)
+            extra = again.sentence.contains(again.words[i]) ? 0 : i;
+        answer = s.PickWord(extra, answer)->answer;
+        for (int i = 1; i < again.words.size(); ++i) {
+            if (again.words[i].trimmed() == "good") {
+                QCOMPARE(s.PickWord(i, answer)->judged, std::optional<bool>(false));
+                break;
+            }
+        }
+    }
+
     // The rules in one table: nothing is judged, graded or given up from a
     // phase that does not allow it.
     void table()

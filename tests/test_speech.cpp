@@ -2,6 +2,7 @@
 // verdict kept in the settings store, the disabled state without a voice, and
 // the real engine where one loads.
 #include "TestSupport.h"
+#include "quiz/StudySession.h"
 #include "ui/QtSpeaker.h"
 #include "ui/VoiceCaption.h"
 
@@ -54,7 +55,8 @@ public:
     QStringList Voices() override { return {"slt", "rms"}; }
     int Voice() const override { return voice; }
     void SetVoice(int index) override { voice = index; }
-    void SetRate(double) override {}
+    void SetRate(double r) override { rates << r; }
+    QList<double> rates;
 };
 
 const QStringList Two{"I am fine.\t私は元気です。", "Good night.\tおやすみなさい。"};
@@ -380,6 +382,84 @@ private slots:
                                  : engine.Available() ? "done"
                                                       : "error (no audio output here)");
         engine.Stop();
+    }
+
+    // 聞き取り: in word-button mode and the Japanese→English cards each
+    // question is heard when it is shown and its Japanese held back until
+    // the verdict, the reveal or a give-up; F6 says it again, Shift+F6
+    // slower. It is counted as any answer, and recorded as heard. The
+    // English→Japanese cards are read as before.
+    void listening_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("word buttons") << 0;
+        QTest::newRow("Japanese to English cards") << 1;
+        QTest::newRow("English to Japanese cards: read") << 2;
+    }
+    void listening()
+    {
+        QFETCH(int, mode);
+        p = std::make_unique<Program>();
+        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Two), mode));
+        p->store->setValue("Study/Listening", true);
+        frmMain& w = p->start();
+        speaker = std::make_unique<FakeSpeaker>();
+        w.SetSpeaker(speaker.get());
+        w.show();
+        QVERIFY(w.Ui().mnuStudyListen->isChecked());
+        std::vector<StudyEvent> answers;
+        connect(&w.Session(), &StudySession::answered,
+                [&](const StudyEvent& e) { answers.push_back(e); });
+        if (mode == 0)
+            w.BNext_Click();
+        else
+            w.BStart_Click();
+        const QString english = EnglishPart(p->m().Current().Text);
+        const QString japanese = JapanesePart(p->m().Current().Text);
+        if (mode == 2) {
+            QCOMPARE(w.Ui().Quest->text(), english);
+            QVERIFY(speaker->said.isEmpty());
+            return;
+        }
+        QCOMPARE(w.Ui().Quest->text(), QString("（聞き取り）F6でもう一度、Shift+F6でゆっくり"));
+        QCOMPARE(speaker->said, QStringList{english});
+        // Heard to its end, F6 says it again.
+        speaker->speaking = false;
+        w.Ui().mnuStudySpeak->trigger();
+        QCOMPARE(speaker->said.size(), 2);
+        const double rate = speaker->rates.last();
+        w.Ui().mnuStudySpeakSlow->trigger();
+        QCOMPARE(speaker->said.size(), 3);
+        QVERIFY(speaker->rates.last() < rate);
+        QCOMPARE(w.Ui().Quest->text(), QString("（聞き取り）F6でもう一度、Shift+F6でゆっくり"));
+        if (mode == 0) {
+            Answer(w, true);
+        } else {
+            w.View().CheckKey();
+            QCOMPARE(w.Ui().Anser->toPlainText(), english);
+            w.View().Grade(true);
+            // The next card is heard in its turn; the one graded was shown.
+            QCOMPARE(speaker->said.last(), EnglishPart(p->m().Current().Text));
+        }
+        if (mode == 0)
+            QCOMPARE(w.Ui().Quest->text(), japanese);
+        QCOMPARE(answers.size(), size_t(1));
+        QVERIFY(answers[0].listening);
+        QCOMPARE(LoggedMode(answers[0].mode, answers[0].listening), mode == 0 ? 3 : 4);
+        QCOMPARE(DirectionOf(LoggedMode(answers[0].mode, true)), Direction::Producing);
+    }
+
+    // Where nothing can be heard, 聞き取り and ゆっくりもう一度 are disabled
+    // with the reason, as 読み上げ is.
+    void listeningWithoutSound()
+    {
+        frmMain& w = open(0);
+        speaker->probeFinds = "音声の出力先がありません";
+        w.ProbeSpeech();
+        for (QAction* a : {w.Ui().mnuStudyListen, w.Ui().mnuStudySpeakSlow}) {
+            QVERIFY(!a->isEnabled());
+            QCOMPARE(a->toolTip(), QString("音声の出力先がありません"));
+        }
     }
 };
 

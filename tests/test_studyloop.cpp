@@ -457,6 +457,40 @@ private slots:
         QTRY_COMPARE(order.size(), 3);
         QCOMPARE(order.last(), QString("inner"));
     }
+
+    // Each file opens on the question last shown in it, kept per file in the
+    // settings store, where the display mode still asks it; 最初から goes to
+    // the first. A fresh settings store starts at question 1.
+    void resumePerFile()
+    {
+        frmMain& w = open({"One.\t一", "Two.\t二", "Three.\t三", "Four.\t四"});
+        QCOMPARE(p->m().Current().LineNo, 1);
+        GoToLine(w, 3);
+        frmMain& again = p->start();
+        QCOMPARE(p->m().Current().LineNo, 3);
+        QCOMPARE(again.Ui().Quest->text(), QString("三"));
+        again.Ui().mnuStudyFromStart->trigger();
+        QCOMPARE(p->m().Current().LineNo, 1);
+        QCOMPARE(again.Ui().Text1->text(), QString("1"));
+        // A question the display mode no longer asks: the first that it asks.
+        GoToLine(again, 2);
+        Answer(again, true);
+        again.BExit_Click();
+        AppSettings notYet = p->m().Settings;
+        notYet.DisplayMode = DisplayFilter::NotYetCorrect;
+        frmMain& third = p->start();
+        QVERIFY(third.ApplyOptions(notYet, true));
+        QCOMPARE(p->m().Current().LineNo, 1);
+        // Another file has a place of its own.
+        const QString other = p->writeQuestions("other.txt", {"A.\tあ", "B.\tい"});
+        third.BExit_Click();
+        AppSettings second = p->m().Settings;
+        second.QuestionFile = other;
+        second.DisplayMode = DisplayFilter::All;
+        frmMain& fourth = p->start();
+        QVERIFY(fourth.ApplyOptions(second, true));
+        QCOMPARE(p->m().Current().LineNo, 1);
+    }
 };
 
 QTEST_MAIN(TestStudyLoop)
