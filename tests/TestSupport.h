@@ -211,6 +211,8 @@ public:
     // the real dialog, it waits for the job to read the file, and has it make
     // the question file of a choice it returns.
     std::optional<std::pair<int, int>> importColumns;
+    // What the import leaves out and its order, as the dialog's choices.
+    ImportShape importShape;
     bool cancelImport = false;
     std::optional<std::pair<int, int>> ChooseImportColumns(QWidget*, ImportJob& job) override
     {
@@ -226,7 +228,7 @@ public:
         const auto chosen =
             importColumns ? *importColumns : std::pair{first.english, first.japanese};
         if (chosen.first != chosen.second) {
-            job.Build(chosen.first, chosen.second);
+            job.Build(chosen.first, chosen.second, importShape);
             job.Wait();
         }
         return chosen;

@@ -11,7 +11,9 @@
 #include <QDialogButtonBox>
 #include <QTableWidget>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QSpinBox>
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -192,6 +194,87 @@ private slots:
         w.Ui().mnuFileImport->trigger();
         QCOMPARE(w.Ui().LabelCHK->text(), QString("ファイルを読めませんでした。"));
         QVERIFY(!QFileInfo::exists(other));
+    }
+
+    // The import's two choices on a small deck: pairs that stand twice and
+    // sentences under N words left out, counted; the easiest first (the
+    // sentence whose rarest word is the most common, then the shorter), or
+    // the file's order.
+    void shapeChoices_data()
+    {
+        QTest::addColumn<bool>("leaveOut");
+        QTest::addColumn<int>("minWords");
+        QTest::addColumn<bool>("easiest");
+        QTest::addColumn<QStringList>("english");
+        QTest::addColumn<int>("duplicates");
+        QTest::addColumn<int>("tooShort");
+        using L = QStringList;
+        const L all{"The cat sat.", "A rare aardvark sat.", "The cat sat.",
+                    "Hi.",          "The cat ran.",         "Go."};
+        QTest::newRow("nothing left out, the file's order") << false << 0 << false << all << 0 << 0;
+        QTest::newRow("twice and under 2 words left out")
+            << true << 2 << false << L{"The cat sat.", "A rare aardvark sat.", "The cat ran."} << 1
+            << 2;
+        QTest::newRow("under 4 words: one sentence is left")
+            << true << 4 << false << L{"A rare aardvark sat."} << 1 << 4;
+        QTest::newRow("the easiest first")
+            << true << 2 << true << L{"The cat sat.", "The cat ran.", "A rare aardvark sat."} << 1
+            << 2;
+    }
+    void shapeChoices()
+    {
+        QFETCH(bool, leaveOut);
+        QFETCH(int, minWords);
+        QFETCH(bool, easiest);
+        QFETCH(QStringList, english);
+        QFETCH(int, duplicates);
+        QFETCH(int, tooShort);
+        Program p;
+        p.writeIni(SettingsFor(p.writeQuestions("q.txt", {"Old.\t古い"})));
+        frmMain& w = p.start();
+        const QString source = p.path("deck.txt");
+        WriteBytes(source, "The cat sat.\t猫が座った。\nA rare aardvark sat.\tツチブタ。\n"
+                           "The cat sat.\t猫が座った。\nHi.\tやあ。\nThe cat ran.\t猫が走った。\n"
+                           "Go.\t行け。\n");
+        p.dialogs.files = {source};
+        p.dialogs.saveNames = {p.path("deck-questions.txt")};
+        p.dialogs.importShape = {leaveOut, leaveOut ? minWords : 0, easiest};
+        w.Ui().mnuFileImport->trigger();
+        QStringList written;
+        for (const QString& line :
+             QString::fromUtf8(ReadBytes(p.path("deck-questions.txt"))).split("\r\n"))
+            if (!line.isEmpty())
+                written << line.section('\t', 0, 0);
+        QCOMPARE(written, english);
+        if (duplicates + tooShort > 0) {
+            QVERIFY(!p.dialogs.told.isEmpty());
+            const QString report = p.dialogs.told.last();
+            QVERIFY2(report.contains(QString("重複する組として除いた行：%1行").arg(duplicates)),
+                     qPrintable(report));
+            QVERIFY2(report.contains(QString("短い文として除いた行：%1行").arg(tooShort)),
+                     qPrintable(report));
+        }
+    }
+
+    // The preview says how many of its rows the choice to leave out would.
+    void shapeInThePreview()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("deck.txt");
+        WriteBytes(path, "The cat sat.\t猫\nThe cat sat.\t猫\nHi.\tやあ\nGo now please.\t行って\n");
+        ImportJob job(path);
+        job.Start();
+        job.Wait();
+        ImportDialog dialog(job);
+        auto* label = dialog.findChild<QLabel*>("importLeftOut");
+        QVERIFY(label && label->text().isEmpty());
+        dialog.findChild<QCheckBox*>("importLeaveOut")->setChecked(true);
+        QCOMPARE(label->text(),
+                 QString("最初の4行では、重複する組1行と3語未満の文1行を除きます。"));
+        dialog.findChild<QSpinBox*>("importMinWords")->setValue(4);
+        QCOMPARE(label->text(),
+                 QString("最初の4行では、重複する組1行と4語未満の文3行を除きます。"));
+        dialog.reject();
     }
 
     // Hostile material through ファイル > インポート: what is written, what the

@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -635,4 +638,104 @@ QStringList PartNames(const QString& path, int parts, const QString& folder)
             names << name;
     }
     return names;
+}
+
+namespace {
+
+// A word as the count of words and the rarity of words take it: its letters
+// and digits, in lower case.
+QString WordKey(QStringView word)
+{
+    QString key;
+    for (const QChar c : word) {
+        if (c.isLetterOrNumber() || c == u'\'')
+            key += c.toLower();
+    }
+    return key;
+}
+
+} // namespace
+
+int EnglishWordCount(QStringView english)
+{
+    int n = 0;
+    for (const QStringView word : english.split(u' ', Qt::SkipEmptyParts))
+        n += WordKey(word).isEmpty() ? 0 : 1;
+    return n;
+}
+
+LeftOut ShapeRows(std::vector<std::pair<QString, QString>>& rows, const ImportShape& shape)
+{
+    LeftOut out;
+    QSet<QString> seen;
+    std::vector<std::pair<QString, QString>> kept;
+    kept.reserve(rows.size());
+    for (auto& row : rows) {
+        if (shape.dropDuplicates) {
+            const QString pair = row.first + u'\t' + row.second;
+            if (seen.contains(pair)) {
+                ++out.duplicates;
+                continue;
+            }
+            seen.insert(pair);
+        }
+        if (shape.minWords > 0 && EnglishWordCount(row.first) < shape.minWords) {
+            ++out.tooShort;
+            continue;
+        }
+        kept.push_back(std::move(row));
+    }
+    if (shape.byDifficulty) {
+        QHash<QString, int> frequency;
+        for (const auto& row : kept) {
+            for (const QStringView word : QStringView(row.first).split(u' ', Qt::SkipEmptyParts)) {
+                if (const QString key = WordKey(word); !key.isEmpty())
+                    ++frequency[key];
+            }
+        }
+        std::vector<std::pair<int, size_t>> order; // rarest word's count, row
+        order.reserve(kept.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            int rarest = std::numeric_limits<int>::max();
+            for (const QStringView word :
+                 QStringView(kept[i].first).split(u' ', Qt::SkipEmptyParts)) {
+                if (const QString key = WordKey(word); !key.isEmpty())
+                    rarest = std::min(rarest, frequency.value(key));
+            }
+            order.push_back({rarest, i});
+        }
+        std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+            if (a.first != b.first)
+                return a.first > b.first;
+            return kept[a.second].first.size() < kept[b.second].first.size();
+        });
+        std::vector<std::pair<QString, QString>> sorted;
+        sorted.reserve(kept.size());
+        for (const auto& [rarest, i] : order)
+            sorted.push_back(std::move(kept[i]));
+        kept = std::move(sorted);
+    }
+    rows = std::move(kept);
+    return out;
+}
+
+void ShapeQuestionFile(ImportedQuestions& questions, const ImportShape& shape)
+{
+    if (!shape.dropDuplicates && shape.minWords <= 0 && !shape.byDifficulty)
+        return;
+    std::vector<std::pair<QString, QString>> rows;
+    const QString text = QString::fromUtf8(questions.bytes);
+    for (const QStringView line : QStringView(text).split(u"\r\n", Qt::SkipEmptyParts)) {
+        const qsizetype tab = line.indexOf(u'\t');
+        rows.push_back({line.left(tab).toString(), line.mid(tab + 1).toString()});
+    }
+    const LeftOut out = ShapeRows(rows, shape);
+    QByteArray bytes;
+    bytes.reserve(questions.bytes.size());
+    for (const auto& [english, japanese] : rows)
+        bytes += (english + u'\t' + japanese + QStringLiteral("\r\n")).toUtf8();
+    questions.bytes = std::move(bytes);
+    questions.duplicates = out.duplicates;
+    questions.tooShort = out.tooShort;
+    questions.lines = static_cast<int>(rows.size());
 }

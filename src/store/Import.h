@@ -102,7 +102,32 @@ struct ImportedQuestions
     int dropped = 0;
     std::array<int, RowRefusals> refused{}; // by RowRefusal
     QList<qint64> unclosedQuotes;           // the lines of quotes that never closed
+    int duplicates = 0;                     // pairs left out as the same as one before
+    int tooShort = 0;                       // sentences left out for fewer words than asked
 };
+
+// What the import leaves out, and the order it writes the questions in.
+struct ImportShape
+{
+    bool dropDuplicates = false;
+    int minWords = 0; // sentences of fewer words are left out (0: none)
+    // Easiest first: by the rarest word of each sentence among the words of
+    // the whole material (a sentence whose rarest word is common comes
+    // first), then the shorter first. Otherwise the file's order.
+    bool byDifficulty = false;
+};
+// The words of an English sentence, as the count of words goes.
+int EnglishWordCount(QStringView english);
+// Leaves out of rows (English, Japanese) what shape leaves out, and orders
+// the rest; duplicates and tooShort count what went.
+struct LeftOut
+{
+    int duplicates = 0;
+    int tooShort = 0;
+};
+LeftOut ShapeRows(std::vector<std::pair<QString, QString>>& rows, const ImportShape& shape);
+// The same on a question file made (lines of English TAB Japanese CR LF).
+void ShapeQuestionFile(ImportedQuestions& questions, const ImportShape& shape);
 ImportedQuestions BuildQuestionFile(const ImportTable& table, int englishColumn,
                                     int japaneseColumn);
 // The same from a file read again piece by piece, as format splits it: only

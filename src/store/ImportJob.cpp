@@ -27,7 +27,7 @@ void ImportJob::Start()
     Run([this] { ReadAll(); });
 }
 
-void ImportJob::Build(int englishColumn, int japaneseColumn)
+void ImportJob::Build(int englishColumn, int japaneseColumn, ImportShape shape)
 {
     {
         QMutexLocker locked(&lock);
@@ -36,7 +36,9 @@ void ImportJob::Build(int englishColumn, int japaneseColumn)
         phase = Phase::Building;
     }
     permille = 0;
-    Run([this, englishColumn, japaneseColumn] { BuildFile(englishColumn, japaneseColumn); });
+    Run([this, englishColumn, japaneseColumn, shape] {
+        BuildFile(englishColumn, japaneseColumn, shape);
+    });
 }
 
 void ImportJob::Cancel()
@@ -196,7 +198,7 @@ void ImportJob::ReadAll()
     Finish(Phase::Read);
 }
 
-void ImportJob::BuildFile(int englishColumn, int japaneseColumn)
+void ImportJob::BuildFile(int englishColumn, int japaneseColumn, const ImportShape& shape)
 {
     QFile file(path);
     ImportedQuestions made;
@@ -212,6 +214,7 @@ void ImportJob::BuildFile(int englishColumn, int japaneseColumn)
         if (!BuildQuestionFile(file, found, englishColumn, japaneseColumn, made,
                                [&](qint64 at) { return GoOn(at, total); }))
             return Finish(cancelled ? Phase::Cancelled : Phase::Failed);
+        ShapeQuestionFile(made, shape);
     } catch (const std::bad_alloc&) {
         return Finish(Phase::Failed);
     }

@@ -45,8 +45,9 @@ public:
 
     // Starts the reading.
     void Start();
-    // Once Read: starts making the question file of these columns.
-    void Build(int englishColumn, int japaneseColumn);
+    // Once Read: starts making the question file of these columns, with what
+    // shape leaves out and its order.
+    void Build(int englishColumn, int japaneseColumn, ImportShape shape = {});
     void Cancel();
     // Blocks until the step under way has ended; for tests and the benchmark.
     void Wait();
@@ -75,7 +76,7 @@ signals:
 private:
     void Run(const std::function<void()>& step);
     void ReadAll();
-    void BuildFile(int englishColumn, int japaneseColumn);
+    void BuildFile(int englishColumn, int japaneseColumn, const ImportShape& shape);
     bool GoOn(qint64 done, qint64 total);
     void Finish(Phase phase);
 

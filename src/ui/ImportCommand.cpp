@@ -50,7 +50,8 @@ std::optional<Imported> ImportQuestions(QWidget* parent, DialogSeam& dialogs,
         return std::nullopt;
     }
     ImportedQuestions questions = job.TakeResult();
-    const bool leftOut = questions.dropped > 0 || !questions.unclosedQuotes.isEmpty();
+    const bool leftOut = questions.dropped > 0 || questions.duplicates > 0 ||
+                         questions.tooShort > 0 || !questions.unclosedQuotes.isEmpty();
     if (questions.lines == 0) {
         say(Messages::NothingToImport);
         if (leftOut)

@@ -3,14 +3,18 @@
 #include "store/ImportJob.h"
 #include "ui/Messages.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -53,7 +57,31 @@ ImportDialog::ImportDialog(ImportJob& importJob, QWidget* parent) : QDialog(pare
     japaneseBox = new QComboBox(this);
     form->addRow(QStringLiteral("英語の列："), englishBox);
     form->addRow(QStringLiteral("日本語の列："), japaneseBox);
+    auto* leaveOutRow = new QHBoxLayout;
+    leaveOut = new QCheckBox(QStringLiteral("重複する組と"), this);
+    leaveOut->setObjectName(QStringLiteral("importLeaveOut"));
+    minWords = new QSpinBox(this);
+    minWords->setObjectName(QStringLiteral("importMinWords"));
+    minWords->setRange(1, 5);
+    minWords->setValue(3);
+    leaveOutRow->addWidget(leaveOut);
+    leaveOutRow->addWidget(minWords);
+    leaveOutRow->addWidget(new QLabel(QStringLiteral("語未満の文を除く"), this));
+    leaveOutRow->addStretch();
+    form->addRow(QStringLiteral("除く行："), leaveOutRow);
+    auto* orderRow = new QHBoxLayout;
+    auto* fileOrder = new QRadioButton(QStringLiteral("ファイルの順"), this);
+    fileOrder->setChecked(true);
+    easiestFirst = new QRadioButton(QStringLiteral("やさしい順（まれな語のない文から）"), this);
+    easiestFirst->setObjectName(QStringLiteral("importEasiestFirst"));
+    orderRow->addWidget(fileOrder);
+    orderRow->addWidget(easiestFirst);
+    orderRow->addStretch();
+    form->addRow(QStringLiteral("並べ方："), orderRow);
     column->addLayout(form);
+    leftOut = new QLabel(this);
+    leftOut->setObjectName(QStringLiteral("importLeftOut"));
+    column->addWidget(leftOut);
     progress = new QProgressBar(this);
     progress->setObjectName(QStringLiteral("importProgress"));
     progress->setRange(0, 1000);
@@ -73,8 +101,12 @@ ImportDialog::ImportDialog(ImportJob& importJob, QWidget* parent) : QDialog(pare
     resize(640, 480);
 
     // A column the learner chose is kept when better guesses come.
-    for (QComboBox* box : {englishBox, japaneseBox})
+    for (QComboBox* box : {englishBox, japaneseBox}) {
         connect(box, &QComboBox::activated, this, [this] { guessed = true; });
+        connect(box, &QComboBox::currentIndexChanged, this, &ImportDialog::ShowLeftOut);
+    }
+    connect(leaveOut, &QCheckBox::toggled, this, &ImportDialog::ShowLeftOut);
+    connect(minWords, &QSpinBox::valueChanged, this, &ImportDialog::ShowLeftOut);
     connect(&job, &ImportJob::previewed, this, &ImportDialog::ShowFirstRows);
     connect(&job, &ImportJob::progressed, progress, &QProgressBar::setValue);
     connect(&job, &ImportJob::finished, this, &ImportDialog::Ended);
@@ -136,6 +168,27 @@ void ImportDialog::ShowFirstRows()
     }
 }
 
+void ImportDialog::ShowLeftOut()
+{
+    const int english = englishBox->currentIndex();
+    const int japanese = japaneseBox->currentIndex();
+    if (!leaveOut->isChecked() || english < 0 || japanese < 0) {
+        leftOut->clear();
+        return;
+    }
+    const ImportJob::Preview first = job.FirstRows();
+    std::vector<std::pair<QString, QString>> rows;
+    for (const QStringList& row : first.rows)
+        rows.push_back({row.value(english), row.value(japanese)});
+    const int seen = static_cast<int>(rows.size());
+    const LeftOut out = ShapeRows(rows, {true, minWords->value(), false});
+    leftOut->setText(QStringLiteral("最初の%1行では、重複する組%2行と%3語未満の文%4行を除きます。")
+                         .arg(seen)
+                         .arg(out.duplicates)
+                         .arg(minWords->value())
+                         .arg(out.tooShort));
+}
+
 void ImportDialog::ShowRead()
 {
     const qint64 rows = job.Rows();
@@ -173,7 +226,13 @@ void ImportDialog::ImportClicked()
     japaneseBox->setEnabled(false);
     progress->setValue(0);
     heading->setText(QStringLiteral("問題ファイルを作っています…"));
-    job.Build(english, japanese);
+    leaveOut->setEnabled(false);
+    minWords->setEnabled(false);
+    for (QRadioButton* choice : findChildren<QRadioButton*>())
+        choice->setEnabled(false);
+    job.Build(english, japanese,
+              {leaveOut->isChecked(), leaveOut->isChecked() ? minWords->value() : 0,
+               easiestFirst->isChecked()});
 }
 
 void ImportDialog::Ended()

@@ -120,6 +120,10 @@ inline QString ImportReport(const ImportedQuestions& q)
                 text += QStringLiteral("\n　%1：%2行").arg(QString::fromUtf16(name)).arg(n);
         }
     }
+    if (q.duplicates > 0)
+        text += QStringLiteral("\n重複する組として除いた行：%1行").arg(q.duplicates);
+    if (q.tooShort > 0)
+        text += QStringLiteral("\n短い文として除いた行：%1行").arg(q.tooShort);
     if (!q.unclosedQuotes.isEmpty())
         text += u'\n' + UnclosedQuotes(q.unclosedQuotes);
     return text;
