@@ -299,7 +299,9 @@ private slots:
                                     "学習状況=F7",
                                     "今日の復習=F8",
                                     "1日の新しい問題数...=",
-                                    "日付の区切り...="}));
+                                    "日付の区切り...=",
+                                    "記憶モデルを最適化...=",
+                                    "目標の定着率...="}));
         QVERIFY(w.Ui().BNext->toolTip().contains("PgDown"));
         QVERIFY(w.Ui().BGiveup->toolTip().contains("Ctrl+G"));
         QStringList menus;

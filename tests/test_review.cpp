@@ -8,20 +8,26 @@
 #include "quiz/ReviewSchedule.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
+#include "ui/FitDialog.h"
 #include "ui/HistoryMap.h"
 #include "ui/QuestionFilter.h"
 #include "ui/QuestionTableModel.h"
+#include "ui/RetentionDialog.h"
 #include "ui/StudyRecord.h"
 #include "ui/StudyStatus.h"
 
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 #include <ctime>
 #include <numeric>
+#include <random>
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -129,7 +135,11 @@ private slots:
         SetClock([this] { return now; });
     }
     void init() { moveTo(0); }
-    void cleanup() { p.reset(); }
+    void cleanup()
+    {
+        p.reset();
+        Fsrs::Use(nullptr, Fsrs::DesiredRetention);
+    }
     void cleanupTestCase() { SetClock(nullptr); }
 
     // Sequences of reviews (days after the first, Again or Good) and the
@@ -780,6 +790,119 @@ private slots:
         QVERIFY(shown);
         shown->tabs->setCurrentWidget(shown->record);
         QTRY_VERIFY(shown->record->dueTitle->text().contains(QStringLiteral("和→英")));
+    }
+
+    // 記憶モデルを最適化 on the window: too few reviews change nothing and say
+    // how many more it takes; enough, and the fit is shown beside the
+    // defaults, 使う keeps it in the settings store and the 記録 tab says so,
+    // 既定に戻す goes back.
+    void fitInTheWindow()
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        QStringList questions;
+        for (int i = 1; i <= 150; ++i)
+            questions << QString("Sentence number %1 here.\t文%1").arg(i);
+        const QString q = p->writeQuestions("q.txt", questions);
+        p->writeIni(SettingsFor(q));
+        frmMain& few = restart();
+        const auto openFit = [&](frmMain& w) {
+            w.Ui().mnuStudyFit->trigger();
+            auto* dialog = w.findChild<FitDialog*>();
+            if (dialog) {
+                QSignalSpy ended(dialog, &FitDialog::ended);
+                if (ended.isEmpty())
+                    ended.wait(10000);
+            }
+            return dialog;
+        };
+        FitDialog* refused = openFit(few);
+        QVERIFY(refused);
+        QVERIFY2(refused->message->text().contains("あと400回"),
+                 qPrintable(refused->message->text()));
+        QVERIFY(!refused->use->isVisible());
+        refused->close();
+        QVERIFY(!Fsrs::Current().fitted);
+        few.BExit_Click();
+        p->window.reset();
+        p->log.reset();
+
+        // A learner's months of reviews in the log: each question reviewed
+        // on growing gaps, a lapse now and then.
+        {
+            StudyLog log(p->logPath());
+            log.Open();
+            std::mt19937 random(5);
+            for (int i = 0; i < 150; ++i) {
+                int day = Day0 - 200 + i % 30;
+                int gap = 1;
+                for (int k = 0; k < 6; ++k) {
+                    LogEvent e;
+                    e.at = NoonOf(day);
+                    e.file = q;
+                    e.line = i + 1;
+                    e.text = questions[i];
+                    e.kind = random() % 5 == 0 ? LogKind::Wrong : LogKind::Right;
+                    log.Append(e);
+                    gap = e.kind == LogKind::Wrong ? 1 : gap * 3;
+                    day += gap;
+                }
+            }
+        }
+        frmMain& w = restart();
+        FitDialog* dialog = openFit(w);
+        QVERIFY(dialog);
+        QVERIFY2(dialog->results->isVisible() || dialog->results->item(0, 1),
+                 qPrintable(dialog->message->text()));
+        QCOMPARE(dialog->results->rowCount(), 3);
+        QVERIFY(dialog->results->item(0, 0) && dialog->results->item(0, 1));
+        QVERIFY(dialog->results->item(0, 1)->text().toDouble() <=
+                dialog->results->item(0, 0)->text().toDouble());
+        dialog->use->click();
+        QVERIFY(Fsrs::Current().fitted);
+        QCOMPARE(p->store->value("Memory/Weights").toString().split(' ').size(), 21);
+        QTRY_VERIFY(w.Schedule());
+        w.Ui().mnuStudyProgress->trigger();
+        StudyStatus* status = w.StudyStatusWindow();
+        status->tabs->setCurrentWidget(status->record);
+        QTRY_VERIFY(
+            status->record->dueTitle->text().contains("あなたの学習記録に合わせたパラメータ"));
+        // Kept for the next start.
+        Fsrs::Use(nullptr, Fsrs::DesiredRetention);
+        frmMain& next = restart();
+        QVERIFY(Fsrs::Current().fitted);
+        FitDialog* again = openFit(next);
+        QVERIFY(again && again->defaults->isEnabled());
+        again->defaults->click();
+        QVERIFY(!Fsrs::Current().fitted);
+        QVERIFY(!p->store->contains("Memory/Weights"));
+        again->close();
+    }
+
+    // 目標の定着率: the reviews a day the value chosen would ask, shown
+    // beside it (a lower aim asks fewer), kept in the settings store.
+    void retentionInTheWindow()
+    {
+        frmMain& w = open(TenQuestions());
+        for (int line = 1; line <= 10; ++line) {
+            GoToLine(w, line);
+            Answer(w, true);
+        }
+        p->settle();
+        QTRY_VERIFY(w.Schedule());
+        w.Ui().mnuStudyRetention->trigger();
+        auto* dialog = w.findChild<RetentionDialog*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->retention->value(), 0.9);
+        QVERIFY(dialog->ReviewsPerDay(0.97) > dialog->ReviewsPerDay(0.7));
+        dialog->retention->setValue(0.97);
+        QCOMPARE(dialog->expected->text(),
+                 QString("約%1問").arg(dialog->ReviewsPerDay(0.97), 0, 'f', 1));
+        dialog->retention->setValue(0.8);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(Fsrs::Current().retention, 0.8);
+        QCOMPARE(p->store->value("Memory/Retention").toDouble(), 0.8);
+        QVERIFY(Fsrs::Interval(10) > Fsrs::IntervalAt(10, 0.9));
     }
 };
 

@@ -19,6 +19,7 @@ public:
 
     // The schedule to plan from; none while the study log is not kept.
     void SetSchedule(ScheduleKeeper* keeper);
+    ScheduleKeeper* Keeper() const { return keeper; }
 
     enum class Status
     {

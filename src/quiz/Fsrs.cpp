@@ -3,12 +3,25 @@
 #include "quiz/FsrsModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace Fsrs {
 namespace {
 
-const auto& w = Weights;
+// The values put in force, kept to the end: a reader on another thread may
+// still hold one that was replaced.
+std::mutex kept;
+std::vector<std::unique_ptr<InForce>>& Kept()
+{
+    static std::vector<std::unique_ptr<InForce>> all;
+    return all;
+}
+const InForce defaults;
+std::atomic<const InForce*> inForce{&defaults};
 
 // Stability stays within the model's published bounds, in days: repeated
 // lapses on one day would otherwise drive it towards nothing.
@@ -24,8 +37,27 @@ double G(Grade grade)
 
 } // namespace
 
+const InForce& Current()
+{
+    return *inForce.load();
+}
+
+void Use(const std::array<double, 21>* weights, double retention)
+{
+    auto next = std::make_unique<InForce>();
+    if (weights) {
+        next->weights = *weights;
+        next->fitted = true;
+    }
+    next->retention = std::clamp(retention, LowestRetention, HighestRetention);
+    const std::lock_guard<std::mutex> hold(kept);
+    inForce = next.get();
+    Kept().push_back(std::move(next));
+}
+
 double Retrievability(double days, double stability)
 {
+    const auto& w = Current().weights;
     if (stability <= 0)
         return 0;
     return Model::Retrievability(w, days, stability);
@@ -33,12 +65,14 @@ double Retrievability(double days, double stability)
 
 Memory First(Grade grade)
 {
+    const auto& w = Current().weights;
     return {Bounded(w[static_cast<int>(grade) - 1]),
             Model::ClampDifficulty(Model::InitialDifficulty(w, G(grade)))};
 }
 
 Memory Next(const Memory& memory, double days, Grade grade)
 {
+    const auto& w = Current().weights;
     Memory next;
     if (days < 1) {
         next.stability = Bounded(Model::SameDayStability(w, memory.stability, G(grade)));
@@ -55,8 +89,14 @@ Memory Next(const Memory& memory, double days, Grade grade)
 
 int Interval(double stability)
 {
-    const double days = stability / Model::Factor(w) *
-                        (std::pow(DesiredRetention, 1.0 / Model::Decay(w)) - 1.0);
+    return IntervalAt(stability, Current().retention);
+}
+
+int IntervalAt(double stability, double retention)
+{
+    const auto& w = Current().weights;
+    const double days =
+        stability / Model::Factor(w) * (std::pow(retention, 1.0 / Model::Decay(w)) - 1.0);
     return static_cast<int>(std::clamp(std::round(days), 1.0, double(MaximumInterval)));
 }
 

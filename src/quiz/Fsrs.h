@@ -5,7 +5,7 @@
 // The FSRS-6 memory model as published by the open-spaced-repetition project:
 // a question's memory is its stability S (the days after which it is recalled
 // with 90 % likelihood) and its difficulty D (1 to 10); each review, graded
-// Again or Good, moves both. Pure functions of the default parameters.
+// Again or Good, moves both. Functions of the parameters in force.
 namespace Fsrs {
 
 inline constexpr std::array<double, 21> Weights{
@@ -32,6 +32,23 @@ struct Memory
     double difficulty = 0;
 };
 
+// The parameters and the desired retention in force for the whole program
+// (the schedule is read on the log's thread with them): the defaults, or
+// those fitted to the learner and chosen. Each is a value of its own, never
+// changed once in force, so a reader holds it whole.
+struct InForce
+{
+    std::array<double, 21> weights = Weights;
+    double retention = DesiredRetention;
+    bool fitted = false; // the weights were fitted to the learner
+};
+const InForce& Current();
+// Puts weights and retention in force (weights nullptr: the defaults).
+void Use(const std::array<double, 21>* weights, double retention);
+// The bounds of the desired retention a learner may choose.
+inline constexpr double LowestRetention = 0.70;
+inline constexpr double HighestRetention = 0.97;
+
 // The likelihood of recall after days since the last review.
 double Retrievability(double days, double stability);
 // The memory after the first review.
@@ -42,5 +59,7 @@ Memory Next(const Memory& memory, double days, Grade grade);
 // The days until the next review: when recall is expected to fall to the
 // desired retention, rounded, between 1 and MaximumInterval.
 int Interval(double stability);
+// The same for a retention other than the one in force.
+int IntervalAt(double stability, double retention);
 
 } // namespace Fsrs

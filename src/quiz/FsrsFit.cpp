@@ -288,6 +288,43 @@ double CalibrationRmse(const std::vector<History>& histories, const Parameters& 
     return std::sqrt(sum / items);
 }
 
+int ReviewsWithin(const FitMemory& start, int lastDay, const Parameters& w, double retention,
+                  int today, int days)
+{
+    FitMemory m = start;
+    int reviews = 0;
+    int last = lastDay;
+    // Each review when due, remembered: the interval grows as it would.
+    while (reviews < days) {
+        const double interval =
+            std::clamp(std::round(m.stability / Model::Factor(w) *
+                                  (std::pow(retention, 1.0 / Model::Decay(w)) - 1.0)),
+                       1.0, double(MaximumInterval));
+        const int due = std::max(last + static_cast<int>(interval), today);
+        if (due >= today + days)
+            break;
+        ++reviews;
+        const double r = Model::Retrievability(w, due - last, m.stability);
+        m.stability =
+            Model::BoundStability(Model::RecallStability(w, m.stability, m.difficulty, r, 3.0),
+                                  MinimumStability, MaximumStability);
+        m.difficulty = Model::NextDifficulty(w, m.difficulty, 3.0);
+        last = due;
+    }
+    return reviews;
+}
+
+double ReviewsPerDay(const std::vector<History>& histories, const Parameters& w, double retention,
+                     int today, int days)
+{
+    int reviews = 0;
+    for (const History& h : histories) {
+        if (!h.empty())
+            reviews += ReviewsWithin(MemoryAfter(h, w), h.back().day, w, retention, today, days);
+    }
+    return days > 0 ? double(reviews) / days : 0;
+}
+
 std::optional<FitResult> Fit(const std::vector<History>& histories,
                              const std::function<bool(int)>& progress)
 {

@@ -53,6 +53,15 @@ double LogLoss(const std::vector<History>& histories, const Parameters& w,
 // bins' mean prediction and the share remembered, weighted by items.
 double CalibrationRmse(const std::vector<History>& histories, const Parameters& w);
 
+// How many times a question with memory m, last reviewed on lastDay, falls
+// due from today to days later under w and retention, remembered each time.
+int ReviewsWithin(const FitMemory& m, int lastDay, const Parameters& w, double retention, int today,
+                  int days);
+// How many reviews a day, on average over the next days from today, the
+// histories' questions would ask under w and retention.
+double ReviewsPerDay(const std::vector<History>& histories, const Parameters& w, double retention,
+                     int today, int days = 30);
+
 struct FitResult
 {
     Parameters weights{};

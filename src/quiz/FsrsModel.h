@@ -63,8 +63,7 @@ T RecallStability(const Weights<T>& w, const T& s, const T& d, const T& r, doubl
     return s * (factor + 1.0);
 }
 
-template <class T>
-T ForgetStability(const Weights<T>& w, const T& s, const T& d, const T& r)
+template <class T> T ForgetStability(const Weights<T>& w, const T& s, const T& d, const T& r)
 {
     const T longTerm =
         w[11] * pow(d, -w[12]) * (pow(s + 1.0, w[13]) - 1.0) * exp(w[14] * (1.0 - r));

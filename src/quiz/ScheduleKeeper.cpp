@@ -30,6 +30,11 @@ Direction ScheduleKeeper::InForce() const
     return DirectionOf(static_cast<int>(session.State().Settings.OperationMode));
 }
 
+QString ScheduleKeeper::File() const
+{
+    return session.State().LoadedQuestionFile;
+}
+
 StudyLog& ScheduleKeeper::Log()
 {
     return journal.Log();

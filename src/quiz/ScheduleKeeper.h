@@ -30,6 +30,10 @@ public:
     const ReviewSchedule* Schedule(Direction direction) const;
     // The direction of the mode in force.
     Direction InForce() const;
+    // Reads the schedules again, as the memory model now in force has them.
+    void Reread() { Loaded(); }
+    // The question file the schedules are of.
+    QString File() const;
     // The study log the schedule is read from.
     StudyLog& Log();
 

@@ -59,6 +59,8 @@ struct MainControls
     QAction* mnuStudyReview = nullptr;    // 今日の復習: the questions due today, then new ones
     QAction* mnuStudyNewPerDay = nullptr; // how many new questions a day's review brings
     QAction* mnuStudyDayStart = nullptr;  // 日付の区切り: the hour the learner's day starts
+    QAction* mnuStudyFit = nullptr; // 記憶モデルを最適化: the model fitted to the learner
+    QAction* mnuStudyRetention = nullptr; // 目標の定着率: the retention the schedule aims at
 
     QMenu* mnuView = nullptr;            // 表示(V)
     QAction* mnuViewZoomIn = nullptr;    // 拡大: the whole window a step larger

@@ -328,6 +328,10 @@ void BuildMainMenus(QMainWindow& window, MainControls& ui)
          QStringLiteral("1日の新しい問題数..."), QKeySequence());
     item(ui.mnuStudy, ui.mnuStudyDayStart, "mnuStudyDayStart", QStringLiteral("日付の区切り..."),
          QKeySequence());
+    item(ui.mnuStudy, ui.mnuStudyFit, "mnuStudyFit", QStringLiteral("記憶モデルを最適化..."),
+         QKeySequence());
+    item(ui.mnuStudy, ui.mnuStudyRetention, "mnuStudyRetention", QStringLiteral("目標の定着率..."),
+         QKeySequence());
 
     // The scale of the whole window; Ctrl with = as well as +, which most
     // keyboards reach only with Shift.

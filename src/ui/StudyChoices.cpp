@@ -4,7 +4,11 @@
 #include "quiz/DailyReview.h"
 #include "quiz/StudySession.h"
 #include "ui/DialogSeam.h"
+#include "ui/FitDialog.h"
 #include "ui/MainControls.h"
+#include "ui/MemoryModel.h"
+#include "ui/Messages.h"
+#include "ui/RetentionDialog.h"
 #include "ui/StudyView.h"
 
 #include <QAction>
@@ -74,6 +78,23 @@ StudyChoices::StudyChoices(QWidget* mainWindow, const MainControls& ui, QSetting
         }
     });
 
+    // The memory model: the parameters and retention kept, and the dialogs
+    // that choose them, once the study log is kept.
+    ApplyStoredModel(store);
+    connect(ui.mnuStudyFit, &QAction::triggered, this, [this, &review, &view] {
+        if (!review.Keeper()) {
+            view.Say(Messages::ReviewWithoutLog);
+            return;
+        }
+        auto* dialog = new FitDialog(*review.Keeper(), store, window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
+    connect(ui.mnuStudyRetention, &QAction::triggered, this, [this, &review] {
+        auto* dialog = new RetentionDialog(session, review.Keeper(), store, window);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+    });
     connect(ui.mnuStudyFromStart, &QAction::triggered, this,
             [&view, run] { run([&view] { view.FromStart(); }); });
     connect(ui.mnuStudySpeakSlow, &QAction::triggered, this,

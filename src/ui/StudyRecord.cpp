@@ -1,5 +1,6 @@
 #include "ui/StudyRecord.h"
 
+#include "quiz/Fsrs.h"
 #include "quiz/ModeRules.h"
 
 #include <QDate>
@@ -319,9 +320,14 @@ void StudyRecord::SetSchedule(const Module1& m, const ReviewSchedule* schedule, 
     // Each direction has its own schedule: the title says whose is shown.
     const bool recognising =
         DirectionOf(static_cast<int>(m.Settings.OperationMode)) == Direction::Recognising;
-    dueTitle->setText(recognising
-                          ? QStringLiteral("復習の予定（この問題ファイル、英→和、今日から30日）")
-                          : QStringLiteral("復習の予定（この問題ファイル、和→英、今日から30日）"));
+    // And which memory model: the defaults or the learner's own, and its aim.
+    const Fsrs::InForce& model = Fsrs::Current();
+    dueTitle->setText(QStringLiteral("復習の予定（この問題ファイル、%1、今日から30日）\n"
+                                     "記憶モデル：%2、目標の定着率 %3%")
+                          .arg(recognising ? QStringLiteral("英→和") : QStringLiteral("和→英"))
+                          .arg(model.fitted ? QStringLiteral("あなたの学習記録に合わせたパラメータ")
+                                            : QStringLiteral("既定のパラメータ"))
+                          .arg(qRound(model.retention * 100)));
     due->SetDue(
         DueForecast(m.QuestionTable(), m.QuestionLineCount(), *schedule, today, ForecastDays));
     const auto& months = schedule->Retention();
