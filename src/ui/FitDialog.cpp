@@ -41,7 +41,7 @@ FitDialog::FitDialog(ScheduleKeeper& scheduleKeeper, QSettings& settingsStore, Q
     column->addWidget(results);
     auto* buttons = new QDialogButtonBox(this);
     use = buttons->addButton(QStringLiteral("使う"), QDialogButtonBox::AcceptRole);
-    defaults = buttons->addButton(QStringLiteral("既定に戻す"), QDialogButtonBox::ResetRole);
+    defaults = buttons->addButton(QStringLiteral("元に戻す"), QDialogButtonBox::ResetRole);
     cancel = buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
     use->hide();
     // The defaults can be put back whether or not a fit is done.

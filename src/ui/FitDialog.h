@@ -19,7 +19,7 @@ class ScheduleKeeper;
 // reviews in the study log (both directions together) on a thread of its
 // own, with a progress bar and キャンセル; then the fit beside the defaults
 // (log loss, calibration RMSE, reviews a day over the next 30 days), and 使う
-// or 既定に戻す. Too few reviews, or キャンセル, change nothing.
+// or 元に戻す (the defaults). Too few reviews, or キャンセル, change nothing.
 class FitDialog : public QDialog
 {
     Q_OBJECT
