@@ -2,6 +2,7 @@
 // scans, the word buttons and start-up, each beside the plainest way to do the
 // same work. Prints one table; judges nothing.
 #include "answer/WordSplit.h"
+#include "learning.h"
 #include "quiz/Clock.h"
 #include "quiz/Fsrs.h"
 #include "quiz/HistoryRecovery.h"
@@ -412,7 +413,9 @@ int main(int argc, char* argv[])
     const bool onlyReview = argc > 2 && QByteArrayView(argv[2]) == "review";
     // "import" measures only インポート of large and hostile material.
     const bool onlyImport = argc > 2 && QByteArrayView(argv[2]) == "import";
-    const bool all = !onlyStartup && !onlyReview && !onlyImport;
+    // "learning" measures only the fit of the memory model and its learners.
+    const bool onlyLearning = argc > 2 && QByteArrayView(argv[2]) == "learning";
+    const bool all = !onlyStartup && !onlyReview && !onlyImport && !onlyLearning;
 
     QTemporaryDir dir;
     std::printf("Quillmere benchmark: median of %d runs, milliseconds\n", Runs);
@@ -967,7 +970,7 @@ int main(int argc, char* argv[])
         Row("1,000-column preview close, a11y", "50", Median(closes), 1000);
     }
 
-    if (!onlyReview && !onlyImport) {
+    if (!onlyReview && !onlyImport && !onlyLearning) {
         // The real program on the largest file, beside an empty main window.
         const QString progDir = dir.filePath("prog");
         QDir().mkpath(progDir);
@@ -990,5 +993,7 @@ int main(int argc, char* argv[])
         std::printf("%-34s %8s %10.0f %10.0f %7.2fx\n", "peak RSS, KiB", "32766", program.hwmKb,
                     empty.hwmKb, empty.hwmKb > 0 ? program.hwmKb / empty.hwmKb : 0);
     }
+    if (all || onlyLearning)
+        LearningRows(Runs);
     return 0;
 }
