@@ -196,11 +196,12 @@ class TestHeard : public QObject
 
     // The real window on Questions with the real engine, its probe run by the
     // program itself; waits for the probe's answer.
-    frmMain& open(int mode = 0, bool afterVerdict = false)
+    frmMain& open(int mode = 0, bool afterVerdict = false, bool listening = false)
     {
         p = std::make_unique<Program>();
         p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions), mode));
         p->store->setValue("Speech/AfterVerdict", afterVerdict);
+        p->store->setValue("Study/Listening", listening);
         frmMain& w = p->start();
         engine = std::make_unique<QtSpeaker>();
         engine->SetProbeProgram(QUILLMERE_PROGRAM);
@@ -311,17 +312,7 @@ private slots:
     // slower, with ゆっくりもう一度; ten sentences built by ear, each heard.
     void listeningIsHeard()
     {
-        p = std::make_unique<Program>();
-        p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions)));
-        p->store->setValue("Study/Listening", true);
-        frmMain& w = p->start();
-        engine = std::make_unique<QtSpeaker>();
-        engine->SetProbeProgram(QUILLMERE_PROGRAM);
-        w.SetSpeaker(engine.get());
-        w.show();
-        QSignalSpy probed(engine.get(), &Speaker::Changed);
-        w.ProbeSpeech();
-        probed.wait(30000);
+        frmMain& w = open(0, false, true);
         if (!w.Ui().mnuStudyListen->isEnabled())
             QSKIP("nothing can be heard on this machine");
         chooseRate(w, "ふつう");

@@ -220,7 +220,12 @@ double LogLoss(const std::vector<History>& histories, const Parameters& w, Param
     return items > 0 ? total.v / items : 0;
 }
 
-FitMemory MemoryAfter(const History& h, const Parameters& w)
+namespace {
+
+// Replays a history under w: its first review sets the memory, each later
+// one moves it; item(r, grade) hears each review a day or more after the one
+// before, with the recall predicted for it.
+template <class Item> FitMemory Replay(const History& h, const Parameters& w, Item item)
 {
     if (h.empty())
         return {};
@@ -232,6 +237,7 @@ FitMemory MemoryAfter(const History& h, const Parameters& w)
         const double grade = h[k].grade;
         if (elapsed >= 1) {
             const double r = Model::Retrievability(w, elapsed, m.stability);
+            item(r, grade);
             m.stability = grade > 1 ? Model::RecallStability(w, m.stability, m.difficulty, r, grade)
                                     : Model::ForgetStability(w, m.stability, m.difficulty, r);
         } else {
@@ -243,6 +249,13 @@ FitMemory MemoryAfter(const History& h, const Parameters& w)
     return m;
 }
 
+} // namespace
+
+FitMemory MemoryAfter(const History& h, const Parameters& w)
+{
+    return Replay(h, w, [](double, double) {});
+}
+
 double CalibrationRmse(const std::vector<History>& histories, const Parameters& w)
 {
     // Twenty bins of predicted recall.
@@ -251,30 +264,13 @@ double CalibrationRmse(const std::vector<History>& histories, const Parameters& 
     std::array<int, 20> count{};
     int items = 0;
     for (const History& h : histories) {
-        if (h.size() < 2)
-            continue;
-        Memory m = {Model::BoundStability(w[static_cast<size_t>(h[0].grade) - 1], MinimumStability,
-                                          MaximumStability),
-                    Model::ClampDifficulty(Model::InitialDifficulty(w, h[0].grade))};
-        for (size_t k = 1; k < h.size(); ++k) {
-            const int elapsed = h[k].day - h[k - 1].day;
-            const double grade = h[k].grade;
-            if (elapsed >= 1) {
-                const double r = Model::Retrievability(w, elapsed, m.stability);
-                const size_t bin = std::min<size_t>(19, static_cast<size_t>(r * 20));
-                predicted[bin] += r;
-                remembered[bin] += grade > 1 ? 1 : 0;
-                ++count[bin];
-                ++items;
-                m.stability = grade > 1
-                                  ? Model::RecallStability(w, m.stability, m.difficulty, r, grade)
-                                  : Model::ForgetStability(w, m.stability, m.difficulty, r);
-            } else {
-                m.stability = Model::SameDayStability(w, m.stability, grade);
-            }
-            m.stability = Model::BoundStability(m.stability, MinimumStability, MaximumStability);
-            m.difficulty = Model::NextDifficulty(w, m.difficulty, grade);
-        }
+        Replay(h, w, [&](double r, double grade) {
+            const size_t bin = std::min<size_t>(19, static_cast<size_t>(r * 20));
+            predicted[bin] += r;
+            remembered[bin] += grade > 1 ? 1 : 0;
+            ++count[bin];
+            ++items;
+        });
     }
     if (items == 0)
         return 0;
