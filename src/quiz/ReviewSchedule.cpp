@@ -13,9 +13,10 @@ int MonthOf(int day)
 
 } // namespace
 
-void ReviewSchedule::Review(const QString& text, Fsrs::Grade grade, int day)
+void ReviewSchedule::Review(int question, Fsrs::Grade grade, int day)
 {
-    auto found = entries.find(text);
+    const int key = Key(question);
+    auto found = entries.find(key);
     if (found == entries.end()) {
         Entry e;
         e.card.memory = Fsrs::First(grade);
@@ -23,11 +24,13 @@ void ReviewSchedule::Review(const QString& text, Fsrs::Grade grade, int day)
         e.card.firstDay = day;
         e.card.reviews = 1;
         e.undoable = true;
-        entries.insert(text, e);
+        entries.insert(key, e);
         return;
     }
     Entry& e = *found;
-    e.before = e.card;
+    e.beforeMemory = e.card.memory;
+    e.beforeDay = e.card.lastDay;
+    e.before = true;
     e.undoable = true;
     const int elapsed = std::max(0, day - e.card.lastDay);
     // A review that came when the question was due tells the true retention.
@@ -44,9 +47,9 @@ void ReviewSchedule::Review(const QString& text, Fsrs::Grade grade, int day)
     ++e.card.reviews;
 }
 
-void ReviewSchedule::Undo(const QString& text)
+void ReviewSchedule::Undo(int question)
 {
-    auto found = entries.find(text);
+    auto found = entries.find(Key(question));
     if (found == entries.end() || !found->undoable)
         return;
     Entry& e = *found;
@@ -59,34 +62,37 @@ void ReviewSchedule::Undo(const QString& text)
         entries.erase(found);
         return;
     }
-    e.card = *e.before;
-    e.before.reset();
+    // A review changes the memory, the day and the count, nothing else.
+    e.card.memory = e.beforeMemory;
+    e.card.lastDay = e.beforeDay;
+    --e.card.reviews;
+    e.before = false;
     e.undoable = false;
     e.month = 0;
 }
 
-void ReviewSchedule::Apply(const QString& text, LogKind kind, int day, int correct, int wrong)
+void ReviewSchedule::Apply(int question, LogKind kind, int day, int correct, int wrong)
 {
     switch (kind) {
     case LogKind::Right:
     case LogKind::Remembered:
-        Review(text, Fsrs::Grade::Good, day);
+        Review(question, Fsrs::Grade::Good, day);
         break;
     case LogKind::Wrong:
     case LogKind::NotYet:
     case LogKind::GiveUp:
-        Review(text, Fsrs::Grade::Again, day);
+        Review(question, Fsrs::Grade::Again, day);
         break;
     case LogKind::Undo:
-        Undo(text);
+        Undo(question);
         break;
     case LogKind::Seed:
-        if (!entries.contains(text)) {
+        if (!entries.contains(Key(question))) {
             Entry e;
             e.card.memory = SeedMemory(correct, wrong);
             e.card.lastDay = day;
             e.card.reviews = 1;
-            entries.insert(text, e);
+            entries.insert(Key(question), e);
         }
         break;
     case LogKind::Clear:
@@ -97,10 +103,15 @@ void ReviewSchedule::Apply(const QString& text, LogKind kind, int day, int corre
     }
 }
 
-const ReviewCard* ReviewSchedule::Find(QStringView text) const
+const ReviewCard* ReviewSchedule::Find(int question) const
 {
-    const auto found = entries.constFind(text.toString());
+    const auto found = entries.constFind(Key(question));
     return found == entries.cend() ? nullptr : &found->card;
+}
+
+void ReviewSchedule::ShareLines(QHash<int, int> sameAs)
+{
+    sharing = std::move(sameAs);
 }
 
 int ReviewSchedule::FirstStudiedOn(int day) const
@@ -158,7 +169,7 @@ ReviewPlan PlanReview(const QuestionList& table, int count, const ReviewSchedule
         const QuestionRecord& r = table[static_cast<size_t>(i)];
         if (r.Length <= 0)
             continue;
-        const ReviewCard* card = schedule.Find(r.Text);
+        const ReviewCard* card = schedule.Find(r.LineNo);
         if (!card) {
             fresh.push_back({r.LineNo, i});
             continue;
@@ -188,7 +199,7 @@ int DueOn(const QuestionList& table, int count, const ReviewSchedule& schedule, 
         const QuestionRecord& r = table[static_cast<size_t>(i)];
         if (r.Length <= 0)
             continue;
-        if (const ReviewCard* card = schedule.Find(r.Text); card && day >= card->DueDay())
+        if (const ReviewCard* card = schedule.Find(r.LineNo); card && day >= card->DueDay())
             ++n;
     }
     return n;
@@ -203,7 +214,7 @@ std::vector<int> DueForecast(const QuestionList& table, int count, const ReviewS
         const QuestionRecord& r = table[static_cast<size_t>(i)];
         if (r.Length <= 0)
             continue;
-        if (const ReviewCard* card = schedule.Find(r.Text)) {
+        if (const ReviewCard* card = schedule.Find(r.LineNo)) {
             const int at = std::max(card->DueDay(), today) - today;
             if (at < days)
                 ++perDay[static_cast<size_t>(at)];

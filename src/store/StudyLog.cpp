@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +29,11 @@ const char* const Schema[] = {
     "CREATE TABLE IF NOT EXISTS files ("
     " id INTEGER PRIMARY KEY,"
     " path TEXT NOT NULL UNIQUE)", // a question file's path, as english.ini names it
+    // Each question's line once, however often it is answered: an event
+    // costs its numbers only.
+    "CREATE TABLE IF NOT EXISTS texts ("
+    " id INTEGER PRIMARY KEY,"
+    " text TEXT NOT NULL UNIQUE)",
     "CREATE TABLE IF NOT EXISTS events ("
     " id INTEGER PRIMARY KEY,"
     " at INTEGER NOT NULL,"                        // milliseconds since the epoch, UTC
@@ -35,7 +41,7 @@ const char* const Schema[] = {
     " lines INTEGER NOT NULL,"                     // its fingerprint: question count
     " total INTEGER NOT NULL,"                     // and total length
     " line INTEGER NOT NULL,"                      // the question's line, 0 for the whole file
-    " text TEXT NOT NULL,"                         // the question's line
+    " text INTEGER NOT NULL REFERENCES texts(id)," // the question's line as it was
     " mode INTEGER NOT NULL,"                      // the operation mode
     " kind TEXT NOT NULL,"                         // what happened
     " seconds REAL NOT NULL,"                      // from the question's showing
@@ -47,11 +53,39 @@ const char* const Schema[] = {
      " WHERE kind IN ('save', 'discard', 'clear')"),
 };
 
-// Our tables' columns, in order: a table of another shape is not ours.
+// From version 1, whose events held their text: the events are set aside,
+// the tables of today made (Schema), each text put into texts once and the
+// events copied over naming it, with the same ids. Run in one transaction.
+const char* const FromVersion1[] = {
+    "ALTER TABLE events RENAME TO events_version1",
+    "DROP INDEX IF EXISTS events_by_file",
+    "DROP INDEX IF EXISTS events_ends",
+};
+const char* const FromVersion1Copy[] = {
+    "INSERT OR IGNORE INTO texts (text) SELECT text FROM events_version1 ORDER BY id",
+    ("INSERT INTO events (id, at, file, lines, total, line, text, mode, kind, seconds, correct, "
+     "wrong) SELECT e.id, e.at, e.file, e.lines, e.total, e.line, t.id, e.mode, e.kind, "
+     "e.seconds, e.correct, e.wrong FROM events_version1 e JOIN texts t ON t.text = e.text "
+     "ORDER BY e.id"),
+    "DROP TABLE events_version1",
+};
+
+// Our tables' columns, in order: a table of another shape is not ours. The
+// events of every version have the same columns.
 const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
+    {"texts", "id text"},
     {"events", "id at file lines total line text mode kind seconds correct wrong"},
 };
+
+// The page cache of the log's connection. Its steps are appends and reads
+// from one end to the other, which a large cache does not speed up; SQLite's
+// default of 2 MB would stay resident for the whole run.
+constexpr int CacheKib = 256;
+
+// Bounds the texts' ids the writer remembers: those of the questions of a
+// session, not of every file ever studied.
+constexpr int RememberedTexts = 4096;
 
 // How long rows that could not be written wait before the next try.
 constexpr int RetryMs = 2000;
@@ -224,13 +258,15 @@ public:
             const std::optional<qint64> file = FileId(e.file, true, &error);
             if (!file)
                 break;
+            const std::optional<qint64> text = TextId(e.text, &error);
+            if (!text)
+                break;
             q.bindValue(0, e.at);
             q.bindValue(1, *file);
             q.bindValue(2, e.lines);
             q.bindValue(3, e.total);
             q.bindValue(4, e.line);
-            // A null text would be stored as NULL.
-            q.bindValue(5, e.text.isNull() ? QStringLiteral("") : e.text);
+            q.bindValue(5, *text);
             q.bindValue(6, e.mode);
             q.bindValue(7, KindName(e.kind));
             q.bindValue(8, e.seconds);
@@ -249,8 +285,10 @@ public:
         }
         if (begun)
             d.rollback();
-        // A file's id made in a transaction that did not land is no id.
+        // A file's or a text's id made in a transaction that did not land
+        // is no id.
         fileIds.clear();
+        textIds.clear();
         Hold(std::move(rows), error);
     }
 
@@ -278,7 +316,8 @@ public:
         emit owner.recalled(recall);
     }
 
-    void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each)
+    void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each,
+              const std::function<void(qint64, const QString&)>& texts)
     {
         Drain();
         if (!open || !Writable())
@@ -286,28 +325,60 @@ public:
         const std::optional<qint64> file = FileId(fileName, false);
         if (!file)
             return;
+        // The kind as its number, so that a row is read as numbers only.
+        QString kindNumber = QStringLiteral("CASE kind");
+        for (const LogKind k : AllKinds)
+            kindNumber +=
+                QStringLiteral(" WHEN '%1' THEN %2").arg(KindName(k)).arg(static_cast<int>(k));
+        kindNumber += QStringLiteral(" ELSE -1 END");
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT at, line, text, kind, correct, wrong, mode FROM events "
+        q.prepare(QStringLiteral("SELECT at, line, text, %1, correct, wrong, mode FROM events "
                                  "WHERE file = ? AND kind IN ('right', 'wrong', 'remembered', "
-                                 "'notyet', 'giveup', 'undo', 'seed') ORDER BY id"));
+                                 "'notyet', 'giveup', 'undo', 'seed') ORDER BY id")
+                      .arg(kindNumber));
         q.addBindValue(*file);
         if (!q.exec())
             return;
         LogEvent e;
         e.file = fileName;
+        // The texts named, as a set of their ids.
+        std::vector<bool> named;
+        qint64 first = std::numeric_limits<qint64>::max();
+        qint64 last = 0;
         while (q.next()) {
-            const auto kind = KindNamed(q.value(3).toString());
-            if (!kind)
+            const int kind = q.value(3).toInt();
+            if (kind < 0)
                 continue;
             e.at = q.value(0).toLongLong();
             e.line = q.value(1).toInt();
-            e.text = q.value(2).toString();
-            e.kind = *kind;
+            e.textId = q.value(2).toLongLong();
+            e.kind = static_cast<LogKind>(kind);
             e.correct = q.value(4).toInt();
             e.wrong = q.value(5).toInt();
             e.mode = q.value(6).toInt();
+            if (e.textId > 0) {
+                if (static_cast<qint64>(named.size()) <= e.textId)
+                    named.resize(static_cast<size_t>(e.textId) * 2, false);
+                named[static_cast<size_t>(e.textId)] = true;
+                first = std::min(first, e.textId);
+                last = std::max(last, e.textId);
+            }
             each(e);
+        }
+        if (last == 0)
+            return;
+        // A file's texts were mostly added together: one pass over their
+        // span of the table.
+        q.prepare(QStringLiteral("SELECT id, text FROM texts WHERE id BETWEEN ? AND ?"));
+        q.addBindValue(first);
+        q.addBindValue(last);
+        if (!q.exec())
+            return;
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (id > 0 && id < static_cast<qint64>(named.size()) && named[static_cast<size_t>(id)])
+                texts(id, q.value(1).toString());
         }
     }
 
@@ -381,6 +452,29 @@ private:
         return fileIds[file] = q.lastInsertId().toLongLong();
     }
 
+    // The id of a question's text in the log, made when the log has none.
+    std::optional<qint64> TextId(const QString& text, QSqlError* error)
+    {
+        // A null text would be looked up as NULL.
+        const QString t = text.isNull() ? QStringLiteral("") : text;
+        if (const auto known = textIds.constFind(t); known != textIds.cend())
+            return *known;
+        if (textIds.size() >= RememberedTexts)
+            textIds.clear();
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT id FROM texts WHERE text = ?"));
+        q.addBindValue(t);
+        if (q.exec() && q.next())
+            return textIds[t] = q.value(0).toLongLong();
+        q.prepare(QStringLiteral("INSERT INTO texts (text) VALUES (?)"));
+        q.addBindValue(t);
+        if (!q.exec()) {
+            *error = q.lastError();
+            return std::nullopt;
+        }
+        return textIds[t] = q.lastInsertId().toLongLong();
+    }
+
     void ReadUnsaved(const QString& fileName, std::vector<LogEvent>& events)
     {
         const std::optional<qint64> file = FileId(fileName, false);
@@ -398,9 +492,9 @@ private:
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
-            "SELECT at, lines, total, line, text, mode, kind, seconds, correct, wrong "
-            "FROM events WHERE file = ? AND id > ? "
-            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
+            "SELECT e.at, e.lines, e.total, e.line, t.text, e.mode, e.kind, e.seconds, e.correct, "
+            "e.wrong FROM events e JOIN texts t ON t.id = e.text WHERE e.file = ? AND e.id > ? "
+            "AND e.kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY e.id"));
         q.addBindValue(*file);
         q.addBindValue(after);
         if (!q.exec())
@@ -433,10 +527,14 @@ private:
         // Counters from before the file's last clear were cleared with it.
         QSqlQuery q(db());
         q.setForwardOnly(true);
+        // Each text's last counting event: SQLite takes the other columns of
+        // a group from the row MAX picks.
         q.prepare(QStringLiteral(
-            "SELECT text, correct, wrong FROM events WHERE file = ? AND line > 0 AND id > "
+            "SELECT t.text, e.correct, e.wrong FROM (SELECT text, correct, wrong, MAX(id) "
+            "FROM events WHERE file = ? AND line > 0 AND id > "
             "(SELECT IFNULL(MAX(id), 0) FROM events WHERE file = ? AND kind = 'clear') "
-            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
+            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') GROUP BY text) e "
+            "JOIN texts t ON t.id = e.text"));
         q.addBindValue(*file);
         q.addBindValue(*file);
         if (!q.exec())
@@ -452,14 +550,15 @@ private:
             return;
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT line, text FROM events WHERE file = ? AND lines = ? "
-                                 "AND total = ? AND line > 0 ORDER BY id"));
+        // The newest text of a line is the one its file had last.
+        q.prepare(QStringLiteral("SELECT e.line, t.text FROM (SELECT line, text, MAX(id) "
+                                 "FROM events WHERE file = ? AND lines = ? AND total = ? "
+                                 "AND line > 0 GROUP BY line) e JOIN texts t ON t.id = e.text"));
         q.addBindValue(*file);
         q.addBindValue(lines);
         q.addBindValue(total);
         if (!q.exec())
             return;
-        // The newest text of a line is the one its file had last.
         while (q.next())
             texts.insert(q.value(0).toInt(), q.value(1).toString());
     }
@@ -549,10 +648,15 @@ private:
         QSqlQuery q(db());
         if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
             return Prepared::Failed;
-        if (q.value(0).toInt() > StudyLogVersion)
+        const int version = q.value(0).toInt();
+        if (version > StudyLogVersion)
             return Prepared::Newer;
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+            !q.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKib)))
+            return Prepared::Failed;
+        if (version < 2 && HasTable(QStringLiteral("events")) &&
+            !HasTable(QStringLiteral("texts")) && !FromFirstVersion())
             return Prepared::Failed;
         for (const char* statement : Schema) {
             if (!q.exec(QString::fromLatin1(statement)))
@@ -565,6 +669,43 @@ private:
         return Prepared::Ready;
     }
 
+    bool HasTable(const QString& table)
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(table);
+        return q.exec() && q.next();
+    }
+
+    // A log of version 1 takes the schema of today in place, in one
+    // transaction: a step that fails leaves it as it was, to be read again
+    // as it is at the next start. Its events keep their ids and every value.
+    bool FromFirstVersion()
+    {
+        QSqlDatabase d = db();
+        if (!d.transaction())
+            return false;
+        bool done = true;
+        {
+            QSqlQuery q(d);
+            auto run = [&](const char* statement) {
+                done = done && q.exec(QString::fromLatin1(statement));
+            };
+            std::for_each(std::begin(FromVersion1), std::end(FromVersion1), run);
+            std::for_each(std::begin(Schema), std::end(Schema), run);
+            std::for_each(std::begin(FromVersion1Copy), std::end(FromVersion1Copy), run);
+            done = done && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion));
+        }
+        if (done && d.commit()) {
+            // The rows of version 1 leave their pages free: the file
+            // shrinks to what the log holds now.
+            QSqlQuery(d).exec(QStringLiteral("VACUUM"));
+            return true;
+        }
+        d.rollback();
+        return false;
+    }
+
     void Close()
     {
         if (QSqlDatabase::contains(name)) {
@@ -572,6 +713,7 @@ private:
             QSqlDatabase::removeDatabase(name);
         }
         fileIds.clear();
+        textIds.clear();
         open = false;
     }
 
@@ -587,6 +729,7 @@ private:
     bool retriable = false;    // not opened, for a reason that may pass
     bool saidNotOpened = false;
     QHash<QString, qint64> fileIds; // the files' ids, as looked up or made
+    QHash<QString, qint64> textIds; // the texts' ids, as looked up or made (some)
 };
 
 StudyLog::StudyLog(const QString& logPath, QObject* parent) : QObject(parent), path(logPath)
@@ -656,13 +799,14 @@ void StudyLog::Recall(const QString& file, int lines, qint64 total)
 }
 
 void StudyLog::Scan(const QString& file, std::function<void(const LogEvent&)> each,
-                    QObject* context, std::function<void()> done)
+                    std::function<void(qint64 id, const QString& text)> texts, QObject* context,
+                    std::function<void()> done)
 {
     QMetaObject::invokeMethod(
         writer,
-        [this, w = writer, file, each = std::move(each), context = QPointer<QObject>(context),
-         done = std::move(done)] {
-            w->Scan(file, each);
+        [this, w = writer, file, each = std::move(each), texts = std::move(texts),
+         context = QPointer<QObject>(context), done = std::move(done)] {
+            w->Scan(file, each, texts);
             // Back on this object's thread, where context may have gone meanwhile.
             QMetaObject::invokeMethod(
                 this,
