@@ -177,7 +177,7 @@ private slots:
                               "save 0 0/0", "mix 0 0/0", "clear 0 0/0"}));
         const QString first =
             LogRows(p->logPath(), "(SELECT path FROM files WHERE files.id = file), lines, total, "
-                                  "mode, seconds >= 0, at")
+                                  "mode, ms >= 0, at")
                 .first();
         const QStringList fields = first.split(' ');
         QCOMPARE(fields.mid(0, 5),
@@ -574,8 +574,8 @@ private slots:
         QVERIFY(CopyFixtureLog(p->logPath(), q));
         p->writeIni(SettingsFor(q));
         const QString columns = "id, at, (SELECT path FROM files WHERE files.id = file), lines, "
-                                "total, line, %1, mode, kind, seconds, correct, wrong";
-        const QStringList before = LogRows(p->logPath(), columns.arg("text"));
+                                "total, line, %1, mode, kind, %2, correct, wrong";
+        const QStringList before = LogRows(p->logPath(), columns.arg("text", "seconds"));
         QCOMPARE(before.size(), 30);
         QVERIFY(before.first().contains("/elsewhere/other.txt"));
         auto version = [&] {
@@ -586,11 +586,21 @@ private slots:
         frmMain& w = p->start();
         QCOMPARE(version(), QString::number(StudyLogVersion));
         const QString text = "(SELECT text FROM texts WHERE texts.id = events.text)";
-        QCOMPARE(LogRows(p->logPath(), columns.arg(text)), before);
+        // The seconds, always whole milliseconds, are kept as those.
+        QCOMPARE(LogRows(p->logPath(), columns.arg(text, "ms / 1000.0")), before);
         // The whole file's empty text, the eight lines' seven texts and the
         // edited line's text before.
         const QString texts = "(SELECT COUNT(*) FROM texts)";
         QCOMPARE(LogRows(p->logPath(), texts).value(0), QString("9"));
+        // The calendar's answers a quarter of an hour are the events' own.
+        const QString quarters = "(SELECT GROUP_CONCAT(quarter || ':' || n) FROM answers)";
+        const QString fromEvents =
+            "(SELECT GROUP_CONCAT(q || ':' || n) FROM (SELECT at / 900000 AS q, SUM(CASE kind "
+            "WHEN 'undo' THEN -1 ELSE 1 END) AS n FROM events WHERE kind IN ('right', 'wrong', "
+            "'remembered', 'notyet', 'undo') GROUP BY q ORDER BY q))";
+        QCOMPARE(LogRows(p->logPath(), quarters).value(0),
+                 LogRows(p->logPath(), fromEvents).value(0));
+        QVERIFY(!LogRows(p->logPath(), quarters).value(0).isEmpty());
         Answer(w, true);
         p->settle();
         QCOMPARE(LogRows(p->logPath(), text).last(), FixtureQuestions[0]);

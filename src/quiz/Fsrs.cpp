@@ -34,19 +34,26 @@ double InitialDifficulty(Grade grade)
     return w[4] - std::exp(w[5] * (G(grade) - 1.0)) + 1.0;
 }
 
+// Parts of the formulas that depend on the weights alone, worked out once: a
+// year's log asks for a million reviews.
+const double EasyDifficulty = InitialDifficulty(Grade::Easy);
+const double ExpW8 = std::exp(w[8]);
+const double SameDayLapse = std::exp(w[17] * w[18]);
+const double IntervalPower = std::pow(DesiredRetention, 1.0 / Decay) - 1.0;
+
 double NextDifficulty(double d, Grade grade)
 {
     const double delta = -w[6] * (G(grade) - 3.0);
     // Linear damping: the nearer 10, the smaller the step.
     const double damped = d + delta * (10.0 - d) / 9.0;
-    return Clamp(w[7] * InitialDifficulty(Grade::Easy) + (1.0 - w[7]) * damped);
+    return Clamp(w[7] * EasyDifficulty + (1.0 - w[7]) * damped);
 }
 
 double RecallStability(const Memory& m, double r, Grade grade)
 {
     const double hard = grade == Grade::Hard ? w[15] : 1.0;
     const double easy = grade == Grade::Easy ? w[16] : 1.0;
-    return m.stability * (std::exp(w[8]) * (11.0 - m.difficulty) * std::pow(m.stability, -w[9]) *
+    return m.stability * (ExpW8 * (11.0 - m.difficulty) * std::pow(m.stability, -w[9]) *
                               (std::exp(w[10] * (1.0 - r)) - 1.0) * hard * easy +
                           1.0);
 }
@@ -57,7 +64,7 @@ double ForgetStability(const Memory& m, double r)
                             (std::pow(m.stability + 1.0, w[13]) - 1.0) *
                             std::exp(w[14] * (1.0 - r));
     // Forgetting never leaves a memory more stable than a same-day lapse would.
-    return std::min(longTerm, m.stability / std::exp(w[17] * w[18]));
+    return std::min(longTerm, m.stability / SameDayLapse);
 }
 
 // A review on the day of the last one: the short-term rule of w17 to w19. A
@@ -99,7 +106,7 @@ Memory Next(const Memory& memory, double days, Grade grade)
 
 int Interval(double stability)
 {
-    const double days = stability / Factor * (std::pow(DesiredRetention, 1.0 / Decay) - 1.0);
+    const double days = stability / Factor * IntervalPower;
     return static_cast<int>(std::clamp(std::round(days), 1.0, double(MaximumInterval)));
 }
 

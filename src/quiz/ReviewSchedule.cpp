@@ -3,28 +3,48 @@
 #include <QDate>
 #include <algorithm>
 
-namespace {
-
-int MonthOf(int day)
+ReviewSchedule::Entry* ReviewSchedule::At(int key)
 {
-    const QDate d = QDate::fromJulianDay(day);
-    return d.year() * 100 + d.month();
+    if (key < 0 || static_cast<size_t>(key) >= places.size() ||
+        places[static_cast<size_t>(key)] == 0)
+        return nullptr;
+    return &entries[static_cast<size_t>(places[static_cast<size_t>(key)] - 1)];
 }
 
-} // namespace
+int& ReviewSchedule::Slot(int key)
+{
+    const size_t k = static_cast<size_t>(std::max(key, 0));
+    if (k >= places.size())
+        places.resize(std::max(k + 1, places.size() * 3 / 2), 0);
+    return places[k];
+}
+
+int ReviewSchedule::MonthOf(int day)
+{
+    // Reviews come in the order of their days: the last month found serves
+    // most of them.
+    if (day != monthDay || month == 0) {
+        const QDate d = QDate::fromJulianDay(day);
+        monthDay = day;
+        month = d.year() * 100 + d.month();
+    }
+    return month;
+}
 
 void ReviewSchedule::Review(int question, Fsrs::Grade grade, int day)
 {
     const int key = Key(question);
-    auto found = entries.find(key);
-    if (found == entries.end()) {
+    Entry* found = At(key);
+    if (!found) {
         Entry e;
         e.card.memory = Fsrs::First(grade);
         e.card.lastDay = day;
         e.card.firstDay = day;
         e.card.reviews = 1;
         e.undoable = true;
-        entries.insert(key, e);
+        e.key = key;
+        entries.push_back(e);
+        Slot(key) = static_cast<int>(entries.size());
         return;
     }
     Entry& e = *found;
@@ -49,8 +69,8 @@ void ReviewSchedule::Review(int question, Fsrs::Grade grade, int day)
 
 void ReviewSchedule::Undo(int question)
 {
-    auto found = entries.find(Key(question));
-    if (found == entries.end() || !found->undoable)
+    Entry* found = At(Key(question));
+    if (!found || !found->undoable)
         return;
     Entry& e = *found;
     if (e.month != 0) {
@@ -59,7 +79,14 @@ void ReviewSchedule::Undo(int question)
         m.right -= e.right ? 1 : 0;
     }
     if (!e.before) {
-        entries.erase(found);
+        // The last entry takes its place.
+        const int slot = Slot(e.key);
+        Slot(e.key) = 0;
+        if (static_cast<size_t>(slot) != entries.size()) {
+            e = entries.back();
+            Slot(e.key) = slot;
+        }
+        entries.pop_back();
         return;
     }
     // A review changes the memory, the day and the count, nothing else.
@@ -87,12 +114,14 @@ void ReviewSchedule::Apply(int question, LogKind kind, int day, int correct, int
         Undo(question);
         break;
     case LogKind::Seed:
-        if (!entries.contains(Key(question))) {
+        if (!At(Key(question))) {
             Entry e;
             e.card.memory = SeedMemory(correct, wrong);
             e.card.lastDay = day;
             e.card.reviews = 1;
-            entries.insert(Key(question), e);
+            e.key = Key(question);
+            entries.push_back(e);
+            Slot(e.key) = static_cast<int>(entries.size());
         }
         break;
     case LogKind::Clear:
@@ -105,8 +134,11 @@ void ReviewSchedule::Apply(int question, LogKind kind, int day, int correct, int
 
 const ReviewCard* ReviewSchedule::Find(int question) const
 {
-    const auto found = entries.constFind(Key(question));
-    return found == entries.cend() ? nullptr : &found->card;
+    const int key = Key(question);
+    if (key < 0 || static_cast<size_t>(key) >= places.size() ||
+        places[static_cast<size_t>(key)] == 0)
+        return nullptr;
+    return &entries[static_cast<size_t>(places[static_cast<size_t>(key)] - 1)].card;
 }
 
 void ReviewSchedule::ShareLines(QHash<int, int> sameAs)

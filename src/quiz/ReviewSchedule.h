@@ -57,18 +57,22 @@ public:
     // Lines whose text an earlier line holds: each goes to that line's state.
     void ShareLines(QHash<int, int> sameAs);
     // Every question renamed by to(name), as a read of the log names them
-    // first by the log's text ids; to gives each name a different one.
+    // first by the order their texts came in; to gives each name a different
+    // one.
     template <typename To> void Rename(To&& to)
     {
-        QHash<int, Entry> renamed;
-        renamed.reserve(entries.size());
-        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
-            renamed.insert(to(it.key()), it.value());
-        entries = std::move(renamed);
+        places.clear();
+        for (size_t k = 0; k < entries.size(); ++k) {
+            entries[k].key = to(entries[k].key);
+            Slot(entries[k].key) = static_cast<int>(k) + 1;
+        }
     }
 
 private:
-    int Key(int question) const { return sharing.value(question, question); }
+    int Key(int question) const
+    {
+        return sharing.isEmpty() ? question : sharing.value(question, question);
+    }
 
     struct Entry
     {
@@ -79,13 +83,26 @@ private:
         Fsrs::Memory beforeMemory;
         int beforeDay = 0;
         int month = 0; // the month whose retention the last review counted in
+        int key = 0;
         bool before = false;
         bool undoable = false;
         bool right = false;
     };
-    QHash<int, Entry> entries;
+    // The entry of a key, or nothing.
+    Entry* At(int key);
+    // Where the entry of a key is kept in entries, from 1; 0 for none.
+    int& Slot(int key);
+    int MonthOf(int day);
+
+    // Every question's state, in the order they came, and each one's place
+    // by its key (a line, mostly): a file of questions costs an int each,
+    // and finding one no hashing.
+    std::vector<Entry> entries;
+    std::vector<int> places;
     QHash<int, int> sharing;
     std::map<int, MonthRetention> months;
+    int monthDay = 0; // the last day asked for its month, and that month
+    int month = 0;
 };
 
 // The grade a seeded question starts with: more right than wrong is Good.

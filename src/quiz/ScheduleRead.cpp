@@ -12,29 +12,33 @@ ScheduleRead::ScheduleRead(TextLines fileLines, int questionCount)
 void ScheduleRead::Event(const LogEvent& e)
 {
     // Named 1, 2, ... as the texts come: a small key for a text of any id.
-    auto name = names.constFind(e.textId);
-    if (name == names.cend())
-        name = names.insert(e.textId, static_cast<int>(names.size()) + 1);
-    built[static_cast<size_t>(DirectionOf(e.mode))].Apply(*name, e.kind, days.Day(e.at), e.correct,
+    const size_t id = static_cast<size_t>(std::max<qint64>(e.textId, 0));
+    if (id >= names.size())
+        names.resize(std::max(id + 1, names.size() * 2), 0);
+    int& name = names[id];
+    if (name == 0)
+        name = ++named;
+    built[static_cast<size_t>(DirectionOf(e.mode))].Apply(name, e.kind, days.Day(e.at), e.correct,
                                                           e.wrong);
 }
 
 void ScheduleRead::Text(qint64 id, QStringView text)
 {
     Index();
-    const auto name = names.constFind(id);
-    if (name == names.cend())
+    if (id <= 0 || static_cast<size_t>(id) >= names.size() || names[static_cast<size_t>(id)] == 0)
         return;
-    if (questions.size() <= static_cast<size_t>(*name))
-        questions.resize(names.size() + 1, 0);
+    const size_t name = static_cast<size_t>(names[static_cast<size_t>(id)]);
+    if (questions.size() <= name)
+        questions.resize(static_cast<size_t>(named) + 1, 0);
     const int line = LineOf(text);
-    questions[static_cast<size_t>(*name)] = line > 0 ? line : count + ++gone;
+    questions[name] = line > 0 ? line : count + ++gone;
 }
 
 std::array<ReviewSchedule, 2> ScheduleRead::Take()
 {
     Index();
-    questions.resize(names.size() + 1, 0);
+    questions.resize(static_cast<size_t>(named) + 1, 0);
+    names = {};
     // A text the log names but does not hold (it cannot, but a log is a
     // file anyone can edit) is a question of its own.
     for (size_t name = 1; name < questions.size(); ++name) {

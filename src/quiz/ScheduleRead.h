@@ -38,8 +38,10 @@ private:
     int count = 0;
     DayCache days;
     std::array<ReviewSchedule, 2> built;
-    // Each text id met, by the name it has in built (its place in met).
-    QHash<qint64, int> names;
+    // The name each text id met has in built: 1, 2, ... in the order they
+    // came; 0 for an id not met.
+    std::vector<int> names;
+    int named = 0;
     // Each name's question, once its text is known: the line, or a number
     // past the last line for a text the file no longer holds.
     std::vector<int> questions;

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <unistd.h>
 
@@ -30,10 +31,13 @@ const char* const Schema[] = {
     " id INTEGER PRIMARY KEY,"
     " path TEXT NOT NULL UNIQUE)", // a question file's path, as english.ini names it
     // Each question's line once, however often it is answered: an event
-    // costs its numbers only.
+    // costs its numbers only. Found again by a hash of it (TextHash), an
+    // index a tenth of the size of one on the texts themselves.
     "CREATE TABLE IF NOT EXISTS texts ("
     " id INTEGER PRIMARY KEY,"
-    " text TEXT NOT NULL UNIQUE)",
+    " hash INTEGER NOT NULL,"
+    " text TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS texts_by_hash ON texts(hash)",
     "CREATE TABLE IF NOT EXISTS events ("
     " id INTEGER PRIMARY KEY,"
     " at INTEGER NOT NULL,"                        // milliseconds since the epoch, UTC
@@ -44,39 +48,69 @@ const char* const Schema[] = {
     " text INTEGER NOT NULL REFERENCES texts(id)," // the question's line as it was
     " mode INTEGER NOT NULL,"                      // the operation mode
     " kind TEXT NOT NULL,"                         // what happened
-    " seconds REAL NOT NULL,"                      // from the question's showing
+    " ms INTEGER NOT NULL,"                        // from the question's showing
     " correct INTEGER NOT NULL,"                   // the counters after the event
     " wrong INTEGER NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS events_by_file ON events(file, id)",
-    // The last save of a file is looked up at every load.
+    // The answers of each quarter of an hour (less those taken back), kept
+    // with the events: the 記録 tab's calendar reads a year of them in a few
+    // thousand rows. A quarter of an hour lies within one local day wherever
+    // the clock is set, every offset in use being a multiple of it.
+    "CREATE TABLE IF NOT EXISTS answers ("
+    " quarter INTEGER PRIMARY KEY," // milliseconds since the epoch / 900000
+    " n INTEGER NOT NULL)",
+    // The last save of a file is looked up at every load. A file's events
+    // are otherwise read from its last save on, or all of them in the order
+    // they came, which the rows' own order serves.
     ("CREATE INDEX IF NOT EXISTS events_ends ON events(file, id)"
      " WHERE kind IN ('save', 'discard', 'clear')"),
 };
 
-// From version 1, whose events held their text: the events are set aside,
-// the tables of today made (Schema), each text put into texts once and the
+// From version 1, whose events held their text and seconds: the events are
+// set aside, the tables of today made (Schema), each text put into texts
+// once (in the order it first came, then its hash: FromFirstVersion) and the
 // events copied over naming it, with the same ids. Run in one transaction.
 const char* const FromVersion1[] = {
     "ALTER TABLE events RENAME TO events_version1",
     "DROP INDEX IF EXISTS events_by_file",
     "DROP INDEX IF EXISTS events_ends",
 };
+const char* const FromVersion1Texts[] = {
+    "INSERT INTO texts (hash, text) SELECT 0, text FROM events_version1 GROUP BY text "
+    "ORDER BY MIN(id)",
+};
 const char* const FromVersion1Copy[] = {
-    "INSERT OR IGNORE INTO texts (text) SELECT text FROM events_version1 ORDER BY id",
-    ("INSERT INTO events (id, at, file, lines, total, line, text, mode, kind, seconds, correct, "
+    "CREATE INDEX texts_by_text ON texts(text)",
+    // Seconds were whole milliseconds divided by 1000.
+    ("INSERT INTO events (id, at, file, lines, total, line, text, mode, kind, ms, correct, "
      "wrong) SELECT e.id, e.at, e.file, e.lines, e.total, e.line, t.id, e.mode, e.kind, "
-     "e.seconds, e.correct, e.wrong FROM events_version1 e JOIN texts t ON t.text = e.text "
-     "ORDER BY e.id"),
+     "CAST(ROUND(e.seconds * 1000) AS INTEGER), e.correct, e.wrong FROM events_version1 e "
+     "JOIN texts t ON t.text = e.text ORDER BY e.id"),
+    "DROP INDEX texts_by_text",
     "DROP TABLE events_version1",
+    ("INSERT INTO answers (quarter, n) SELECT at / 900000, SUM(CASE kind WHEN 'undo' THEN -1 "
+     "ELSE 1 END) FROM events WHERE kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') "
+     "GROUP BY 1"),
 };
 
-// Our tables' columns, in order: a table of another shape is not ours. The
-// events of every version have the same columns.
+// Our tables' columns, in order: a table of another shape is not ours.
 const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
-    {"texts", "id text"},
-    {"events", "id at file lines total line text mode kind seconds correct wrong"},
+    {"texts", "id hash text"},
+    {"answers", "quarter n"},
+    {"events", "id at file lines total line text mode kind ms correct wrong"},
+    {"events", "id at file lines total line text mode kind seconds correct wrong"}, // version 1
 };
+
+// The hash texts are found by: FNV-1a of the UTF-16 units, the same in every
+// build and every run.
+qint64 TextHash(QStringView text)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : text) {
+        h = (h ^ c.unicode()) * 16777619u;
+    }
+    return h;
+}
 
 // The page cache of the log's connection. Its steps are appends and reads
 // from one end to the other, which a large cache does not speed up; SQLite's
@@ -247,9 +281,23 @@ public:
         if (!(begun = d.transaction()))
             error = d.lastError();
         QSqlQuery q(d);
+        struct
+        {
+            QSqlQuery query;
+            bool exec(const LogEvent& e)
+            {
+                query.bindValue(0, e.at / 900000);
+                query.bindValue(1, e.kind == LogKind::Undo ? -1 : 1);
+                return query.exec();
+            }
+        } answered{QSqlQuery(d)};
+        if (!error.isValid() && !answered.query.prepare(QStringLiteral(
+                                    "INSERT INTO answers (quarter, n) VALUES (?, ?) "
+                                    "ON CONFLICT(quarter) DO UPDATE SET n = n + excluded.n")))
+            error = answered.query.lastError();
         if (!error.isValid() &&
             !q.prepare(QStringLiteral("INSERT INTO events (at, file, lines, total, line, text, "
-                                      "mode, kind, seconds, correct, wrong) "
+                                      "mode, kind, ms, correct, wrong) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             error = q.lastError();
         for (const LogEvent& e : rows) {
@@ -269,13 +317,20 @@ public:
             q.bindValue(5, *text);
             q.bindValue(6, e.mode);
             q.bindValue(7, KindName(e.kind));
-            q.bindValue(8, e.seconds);
+            q.bindValue(8, std::llround(e.seconds * 1000));
             q.bindValue(9, e.correct);
             q.bindValue(10, e.wrong);
-            if (!q.exec())
+            if (!q.exec()) {
                 error = q.lastError();
+                break;
+            }
+            if (Counts(e.kind) && !answered.exec(e)) {
+                error = answered.query.lastError();
+                break;
+            }
         }
         q.finish();
+        answered.query.finish();
         if (!error.isValid() && !d.commit())
             error = d.lastError();
         if (!error.isValid()) {
@@ -325,17 +380,20 @@ public:
         const std::optional<qint64> file = FileId(fileName, false);
         if (!file)
             return;
-        // The kind as its number, so that a row is read as numbers only.
+        // A row as three numbers: its moment, its text, and the kind, the
+        // mode and the counters packed in one, each column read costing as
+        // much as the rest of the row.
         QString kindNumber = QStringLiteral("CASE kind");
         for (const LogKind k : AllKinds)
             kindNumber +=
                 QStringLiteral(" WHEN '%1' THEN %2").arg(KindName(k)).arg(static_cast<int>(k));
-        kindNumber += QStringLiteral(" ELSE -1 END");
+        kindNumber += QStringLiteral(" ELSE 255 END");
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT at, line, text, %1, correct, wrong, mode FROM events "
-                                 "WHERE file = ? AND kind IN ('right', 'wrong', 'remembered', "
-                                 "'notyet', 'giveup', 'undo', 'seed') ORDER BY id")
+        q.prepare(QStringLiteral("SELECT at, text, (%1) | (mode << 8) | (correct << 16) | "
+                                 "(wrong << 32) FROM events WHERE file = ? AND kind IN ('right', "
+                                 "'wrong', 'remembered', 'notyet', 'giveup', 'undo', 'seed') "
+                                 "ORDER BY id")
                       .arg(kindNumber));
         q.addBindValue(*file);
         if (!q.exec())
@@ -347,16 +405,16 @@ public:
         qint64 first = std::numeric_limits<qint64>::max();
         qint64 last = 0;
         while (q.next()) {
-            const int kind = q.value(3).toInt();
-            if (kind < 0)
+            const qint64 packed = q.value(2).toLongLong();
+            const int kind = static_cast<int>(packed & 0xFF);
+            if (kind == 255)
                 continue;
             e.at = q.value(0).toLongLong();
-            e.line = q.value(1).toInt();
-            e.textId = q.value(2).toLongLong();
+            e.textId = q.value(1).toLongLong();
             e.kind = static_cast<LogKind>(kind);
-            e.correct = q.value(4).toInt();
-            e.wrong = q.value(5).toInt();
-            e.mode = q.value(6).toInt();
+            e.mode = static_cast<int>((packed >> 8) & 0xFF);
+            e.correct = static_cast<int>((packed >> 16) & 0xFFFF);
+            e.wrong = static_cast<int>((packed >> 32) & 0xFFFF);
             if (e.textId > 0) {
                 if (static_cast<qint64>(named.size()) <= e.textId)
                     named.resize(static_cast<size_t>(e.textId) * 2, false);
@@ -390,20 +448,18 @@ public:
             return days;
         // Each answer's day is the local date of its moment the day-start
         // hour earlier, by the local offset in force at that moment (summer
-        // time included), as the schedule counts days.
+        // time included), as the schedule counts days; every moment of a
+        // quarter of an hour has the same.
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(
-            // An answer taken back by 元に戻す is no answer.
-            QStringLiteral("SELECT CAST(julianday(date(at / 1000 - ?, 'unixepoch', 'localtime')) "
-                           "+ 0.5 AS INTEGER) AS day, "
-                           "SUM(CASE kind WHEN 'undo' THEN -1 ELSE 1 END) FROM events "
-                           "WHERE at >= ? AND kind IN ('right', 'wrong', 'remembered', 'notyet', "
-                           "'undo') GROUP BY day HAVING day >= ? ORDER BY day"));
+        q.prepare(QStringLiteral(
+            "SELECT CAST(julianday(date(quarter * 900 - ?, 'unixepoch', 'localtime')) + 0.5 AS "
+            "INTEGER) AS day, SUM(n) FROM answers WHERE quarter >= ? GROUP BY day "
+            "HAVING day >= ? ORDER BY day"));
         q.addBindValue(qint64(dayStartHour) * 3600);
         // Julian day 2440588 is 1970-01-01; a day's margin either side of
         // any offset.
-        q.addBindValue((qint64(fromDay) - 2440588 - 2) * 86400000);
+        q.addBindValue((qint64(fromDay) - 2440588 - 2) * 96);
         q.addBindValue(fromDay);
         if (!q.exec())
             return days;
@@ -461,12 +517,19 @@ private:
             return *known;
         if (textIds.size() >= RememberedTexts)
             textIds.clear();
+        const qint64 hash = TextHash(t);
         QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT id FROM texts WHERE text = ?"));
-        q.addBindValue(t);
-        if (q.exec() && q.next())
-            return textIds[t] = q.value(0).toLongLong();
-        q.prepare(QStringLiteral("INSERT INTO texts (text) VALUES (?)"));
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT id, text FROM texts WHERE hash = ?"));
+        q.addBindValue(hash);
+        if (q.exec()) {
+            while (q.next()) {
+                if (q.value(1).toString() == t)
+                    return textIds[t] = q.value(0).toLongLong();
+            }
+        }
+        q.prepare(QStringLiteral("INSERT INTO texts (hash, text) VALUES (?, ?)"));
+        q.addBindValue(hash);
         q.addBindValue(t);
         if (!q.exec()) {
             *error = q.lastError();
@@ -492,7 +555,7 @@ private:
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
-            "SELECT e.at, e.lines, e.total, e.line, t.text, e.mode, e.kind, e.seconds, e.correct, "
+            "SELECT e.at, e.lines, e.total, e.line, t.text, e.mode, e.kind, e.ms, e.correct, "
             "e.wrong FROM events e JOIN texts t ON t.id = e.text WHERE e.file = ? AND e.id > ? "
             "AND e.kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY e.id"));
         q.addBindValue(*file);
@@ -512,7 +575,7 @@ private:
             e.text = q.value(4).toString();
             e.mode = q.value(5).toInt();
             e.kind = *kind;
-            e.seconds = q.value(7).toDouble();
+            e.seconds = static_cast<double>(q.value(7).toLongLong()) / 1000;
             e.correct = q.value(8).toInt();
             e.wrong = q.value(9).toInt();
             events.push_back(std::move(e));
@@ -621,17 +684,15 @@ private:
         while (q.next())
             tables << q.value(0).toString();
         for (const QString& table : tables) {
-            const auto* shape =
-                std::find_if(std::begin(Shapes), std::end(Shapes),
-                             [&](const auto& s) { return table == QLatin1String(s.first); });
-            if (shape == std::end(Shapes))
-                return Health::Foreign;
             QStringList columns;
-            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
                 return Health::Damaged;
             while (q.next())
                 columns << q.value(1).toString();
-            if (columns.join(u' ') != QLatin1String(shape->second))
+            const QString shape = columns.join(u' ');
+            if (std::none_of(std::begin(Shapes), std::end(Shapes), [&](const auto& s) {
+                    return table == QLatin1String(s.first) && shape == QLatin1String(s.second);
+                }))
                 return Health::Foreign;
         }
         return Health::Ours;
@@ -693,6 +754,8 @@ private:
             };
             std::for_each(std::begin(FromVersion1), std::end(FromVersion1), run);
             std::for_each(std::begin(Schema), std::end(Schema), run);
+            std::for_each(std::begin(FromVersion1Texts), std::end(FromVersion1Texts), run);
+            done = done && HashTexts();
             std::for_each(std::begin(FromVersion1Copy), std::end(FromVersion1Copy), run);
             done = done && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion));
         }
@@ -704,6 +767,28 @@ private:
         }
         d.rollback();
         return false;
+    }
+
+    // Every text's hash, for texts put in by SQL alone.
+    bool HashTexts()
+    {
+        std::vector<std::pair<qint64, qint64>> hashes;
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT id, text FROM texts")))
+            return false;
+        while (q.next())
+            hashes.push_back({q.value(0).toLongLong(), TextHash(q.value(1).toString())});
+        q.finish();
+        if (!q.prepare(QStringLiteral("UPDATE texts SET hash = ? WHERE id = ?")))
+            return false;
+        for (const auto& [id, hash] : hashes) {
+            q.bindValue(0, hash);
+            q.bindValue(1, id);
+            if (!q.exec())
+                return false;
+        }
+        return true;
     }
 
     void Close()
