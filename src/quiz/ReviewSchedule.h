@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -96,8 +97,9 @@ private:
 
     // Every question's state, in the order they came, and each one's place
     // by its key (a line, mostly): a file of questions costs an int each,
-    // and finding one no hashing.
-    std::vector<Entry> entries;
+    // and finding one no hashing. A deque, which never copies what it holds
+    // as it grows: a year's log is read in the memory its questions take.
+    std::deque<Entry> entries;
     std::vector<int> places;
     QHash<int, int> sharing;
     std::map<int, MonthRetention> months;
