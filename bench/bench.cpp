@@ -740,9 +740,10 @@ int main(int argc, char* argv[])
             m.CurrentIndex = 1;
         };
         constexpr int Answers = 2000;
+        // Each answer to a question shown anew: a question judged once
+        // takes no second verdict until it is asked again.
         auto answer = [](Module1& m, StudySession& s, int i) {
-            m.CurrentIndex = 1 + (i * 7) % 32000;
-            if (m.HoldsRecord(m.CurrentIndex))
+            if (s.GoToLine(1 + (i * 7) % 32000) && m.HoldsRecord(m.CurrentIndex))
                 s.Judge(i % 2 ? EnglishPart(m.Current().Text) : QStringLiteral("x"));
         };
         // A session on the file with its journal in the log at logPath.
