@@ -8,6 +8,7 @@
 #include "quiz/HistoryRecovery.h"
 #include "quiz/Module1.h"
 #include "quiz/ReviewSchedule.h"
+#include "quiz/ScheduleRead.h"
 #include "quiz/Selection.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
@@ -39,6 +40,8 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTableWidget>
@@ -397,6 +400,57 @@ double WidePreviewClose(const QString& path)
     return ms;
 }
 
+// A study log as the first version of its schema kept it, each event holding
+// its question's text: the same year of answers as the benchmark's log.
+void WriteFirstVersionLog(const QString& logPath, const QString& file, const QuestionList& table,
+                          qint64 start)
+{
+    QFile::remove(logPath);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "first version");
+        d.setDatabaseName(logPath);
+        d.open();
+        QSqlQuery q(d);
+        for (const char* statement :
+             {"PRAGMA journal_mode=WAL",
+              "CREATE TABLE files (id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE)",
+              "CREATE TABLE events (id INTEGER PRIMARY KEY, at INTEGER NOT NULL, file INTEGER NOT "
+              "NULL REFERENCES files(id), lines INTEGER NOT NULL, total INTEGER NOT NULL, line "
+              "INTEGER NOT NULL, text TEXT NOT NULL, mode INTEGER NOT NULL, kind TEXT NOT NULL, "
+              "seconds REAL NOT NULL, correct INTEGER NOT NULL, wrong INTEGER NOT NULL)",
+              "CREATE INDEX events_by_file ON events(file, id)",
+              "CREATE INDEX events_ends ON events(file, id) WHERE kind IN ('save', 'discard', "
+              "'clear')",
+              "PRAGMA user_version = 1", "PRAGMA application_id = 1364020295"})
+            q.exec(QString::fromLatin1(statement));
+        q.prepare(QStringLiteral("INSERT INTO files (path) VALUES (?)"));
+        q.addBindValue(file);
+        q.exec();
+        d.transaction();
+        q.prepare(QStringLiteral("INSERT INTO events (at, file, lines, total, line, text, mode, "
+                                 "kind, seconds, correct, wrong) VALUES (?, 1, ?, ?, ?, ?, 0, ?, "
+                                 "2.5, ?, ?)"));
+        const int lines = CountQuestions(table, 32766);
+        const qint64 total = SumQuestionLengths(table, 32766);
+        for (int i = 0; i < 1000000; ++i) {
+            const int line = 1 + int((qint64(i) * 7919) % 32766);
+            if (table[size_t(line)].Length == 0)
+                continue;
+            q.bindValue(0, start + qint64(i) * 31536);
+            q.bindValue(1, lines);
+            q.bindValue(2, total);
+            q.bindValue(3, line);
+            q.bindValue(4, table[size_t(line)].Text.toString());
+            q.bindValue(5, i % 4 == 0 ? QStringLiteral("wrong") : QStringLiteral("right"));
+            q.bindValue(6, i / 32766);
+            q.bindValue(7, i / 131064);
+            q.exec();
+        }
+        d.commit();
+    }
+    QSqlDatabase::removeDatabase("first version");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -409,13 +463,15 @@ int main(int argc, char* argv[])
         Runs = std::max(1, atoi(argv[1]));
     // "start-up" as the second argument measures only the start of the program.
     const bool onlyStartup = argc > 2 && QByteArrayView(argv[2]) == "start-up";
-    // "review" measures only 今日の復習 over a year's log.
+    // "review" measures only the study log and 今日の復習 over a year's log.
     const bool onlyReview = argc > 2 && QByteArrayView(argv[2]) == "review";
     // "import" measures only インポート of large and hostile material.
     const bool onlyImport = argc > 2 && QByteArrayView(argv[2]) == "import";
     // "learning" measures only the fit of the memory model and its learners.
     const bool onlyLearning = argc > 2 && QByteArrayView(argv[2]) == "learning";
-    const bool all = !onlyStartup && !onlyReview && !onlyImport && !onlyLearning;
+    // "status" measures only the clicks on the window, 学習状況 among them.
+    const bool onlyStatus = argc > 2 && QByteArrayView(argv[2]) == "status";
+    const bool all = !onlyStartup && !onlyReview && !onlyImport && !onlyLearning && !onlyStatus;
 
     QTemporaryDir dir;
     std::printf("Quillmere benchmark: median of %d runs, milliseconds\n", Runs);
@@ -532,19 +588,21 @@ int main(int argc, char* argv[])
             });
             Row("word buttons, 40 words", "", words, wordsFloor);
         }
-
+    }
+    if (all || onlyStatus) {
         {
             // Clicks on the real window with the largest file loaded: what a user
             // waits for after each press.
             WindowOn on(dir, QStringLiteral("clicks"), 32766);
             frmMain& w = *on.window;
             Module1& m = on.m;
-            auto click = [&](const char* name, const std::function<void()>& f) {
+            auto click = [&](const char* name, const std::function<void()>& f,
+                             double floorMs = 1000.0 / 60) {
                 const double ms = Time([&] {
                     f();
                     QCoreApplication::processEvents();
                 });
-                Row(name, "32766", ms, 1000.0 / 60);
+                Row(name, "32766", ms, floorMs);
             };
             click("click Next (ratio to a frame)", [&] { w.BNext_Click(); });
             click("click Back", [&] { w.BBack_Click(); });
@@ -556,11 +614,15 @@ int main(int argc, char* argv[])
             });
             click("Mix (save, shuffle, show)", [&] { w.Mazeru_Click(); });
             click("save at Exit (SaveHistory)", [&] { w.SaveHistoryOrSay(); });
-            click("学習状況: open and first paint", [&] {
-                w.StudyStatus_Click();
-                w.StudyStatusWindow()->grab();
-                delete w.StudyStatusWindow();
-            });
+            // To its first paint within a frame.
+            click(
+                "学習状況: open and first paint",
+                [&] {
+                    w.StudyStatus_Click();
+                    w.StudyStatusWindow()->grab();
+                    delete w.StudyStatusWindow();
+                },
+                16);
             m.Settings.DisplayMode = DisplayFilter::NotYetCorrect;
             for (auto& r : m.QuestionTable())
                 r.CorrectCount = 1;
@@ -663,7 +725,7 @@ int main(int argc, char* argv[])
                     growth, 1024.0, growth / 1024);
     }
 
-    if (all) {
+    if (all || onlyReview) {
         // The study log on the largest file: what an answer costs the window's
         // thread with the log kept beside a session without it, what the
         // writer's transaction costs on the disk, bringing 10,000 unsaved
@@ -681,9 +743,10 @@ int main(int argc, char* argv[])
             m.CurrentIndex = 1;
         };
         constexpr int Answers = 2000;
+        // Each answer to a question shown anew: a question judged once
+        // takes no second verdict until it is asked again.
         auto answer = [](Module1& m, StudySession& s, int i) {
-            m.CurrentIndex = 1 + (i * 7) % 32000;
-            if (m.HoldsRecord(m.CurrentIndex))
+            if (s.GoToLine(1 + (i * 7) % 32000) && m.HoldsRecord(m.CurrentIndex))
                 s.Judge(i % 2 ? EnglishPart(m.Current().Text) : QStringLiteral("x"));
         };
         // A session on the file with its journal in the log at logPath.
@@ -775,8 +838,42 @@ int main(int argc, char* argv[])
                     log.Flush();
             }
         });
+        const double size100k =
+            double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size());
         std::printf("%-34s %8d %10.0f\n", "log size after 100,000 events, KiB", 100000,
-                    double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
+                    size100k / 1024);
+        std::printf("%-34s %8d %10.1f %10.1f %7.2fx\n", "  bytes an event (floor 100)", 100000,
+                    size100k / 100000, 100.0, size100k / 100000 / 100);
+
+        // A question of 300 characters answered 200 times: its text is kept
+        // once, so each answer costs what any other does.
+        const QString longLog = dir.filePath(QStringLiteral("long.sqlite"));
+        auto sizeWith = [&](int answers) {
+            QFile::remove(longLog);
+            {
+                StudyLog log(longLog);
+                log.Open();
+                LogEvent e;
+                e.file = path;
+                e.lines = 1;
+                e.total = 300;
+                e.line = 1;
+                e.text = QString(150, u'a') + u'\t' + QString(149, u'あ');
+                for (int i = 0; i < answers; ++i) {
+                    e.at = NowMs() + i;
+                    e.kind = i % 3 ? LogKind::Right : LogKind::Wrong;
+                    e.correct = i;
+                    e.seconds = 3.5;
+                    log.Append(e);
+                    log.Flush();
+                }
+            }
+            return double(QFileInfo(longLog).size());
+        };
+        const double oneAnswer = sizeWith(1);
+        const double perLong = (sizeWith(201) - oneAnswer) / 200;
+        std::printf("%-34s %8d %10.1f %10.1f %7.2fx\n", "  300-character question, a byte/ans", 200,
+                    perLong, 100.0, perLong / 100);
     }
 
     if (all || onlyReview) {
@@ -819,26 +916,56 @@ int main(int argc, char* argv[])
         std::printf("%-34s %8d %10.0f\n", "its size, KiB", 1000000,
                     double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
 
+        {
+            const double size = double(QFileInfo(logPath).size());
+            std::printf("%-34s %8d %10.1f %10.1f %7.2fx\n", "  bytes an event (floor 100)", 1000000,
+                        size / 1000000, 100.0, size / 1000000 / 100);
+        }
+
+        // A log of the first version (each event holding its text) of the
+        // same year, taken into today's schema at the first open.
+        const QString firstVersion = dir.filePath(QStringLiteral("version1.sqlite"));
+        WriteFirstVersionLog(firstVersion, path, table, start);
+        const double before = double(QFileInfo(firstVersion).size());
+        QElapsedTimer migrating;
+        migrating.start();
+        {
+            StudyLog log(firstVersion);
+            log.Open();
+            log.Flush();
+        }
+        std::printf("%-34s %8d %10.0f\n", "version 1 log taken in place, ms", 1000000,
+                    double(migrating.nsecsElapsed()) / 1e6);
+        std::printf("%-34s %8d %10.0f %10.0f\n", "  its size before and after, KiB", 1000000,
+                    before / 1024, double(QFileInfo(firstVersion).size()) / 1024);
+
         StudyLog log(logPath);
         log.Open();
         log.Flush();
         ReviewSchedule schedule;
         const double scan = Time([&] {
-            auto built = std::make_shared<ReviewSchedule>();
-            auto days = std::make_shared<DayCache>();
+            QObject context;
+            bool done = false;
+            ReadSchedules(log, path, text, 32766, &context,
+                          [&](std::array<ReviewSchedule, 2> built) {
+                              schedule = std::move(built[0]);
+                              done = true;
+                          });
+            while (!done)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        });
+        Row("schedule read from 1,000,000 rows", "32766", scan, 500);
+        // Of which the log's own reading: the rows handed to nothing.
+        const double rowsAlone = Time([&] {
             QObject context;
             bool done = false;
             log.Scan(
-                path,
-                [built, days](const LogEvent& ev) {
-                    built->Apply(ev.text, ev.kind, days->Day(ev.at), ev.correct, ev.wrong);
-                },
-                &context, [&done] { done = true; });
+                path, [](const LogEvent&) {}, [](qint64, const QString&) {}, &context,
+                [&done] { done = true; });
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            schedule = std::move(*built);
         });
-        Row("schedule read from 1,000,000 rows", "32766", scan, 0);
+        Row("  of which the log's rows alone", "32766", rowsAlone, 500);
         ReviewPlan plan;
         const double queue = Time([&] { plan = PlanReview(table, 32766, schedule, Today(), 20); });
         Row("今日の復習 queue (F8)", "32766", queue, 100);
@@ -853,7 +980,7 @@ int main(int argc, char* argv[])
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             DueForecast(table, 32766, schedule, Today(), 30);
         });
-        Row("記録 tab figures (1,000,000 rows)", "32766", record, 1000);
+        Row("記録 tab figures (1,000,000 rows)", "32766", record, 100);
 
         // A month of a learner on a fresh 2,000-question file: each day the
         // review (20 new a day), each answer right as often as the model
@@ -873,15 +1000,15 @@ int main(int argc, char* argv[])
             int right = 0;
             for (const std::vector<int>* part : {&dayPlan.due, &dayPlan.fresh}) {
                 for (const int i : *part) {
-                    const QString sentence = monthTable[size_t(i)].Text.toString();
-                    const ReviewCard* card = learner.Find(sentence);
+                    const int line = monthTable[size_t(i)].LineNo;
+                    const ReviewCard* card = learner.Find(line);
                     // A new sentence is known one time in two.
                     const double recall =
                         card ? Fsrs::Retrievability(today - card->lastDay, card->memory.stability)
                              : 0.5;
                     const bool ok = draw(chance) < recall;
                     right += ok ? 1 : 0;
-                    learner.Review(sentence, ok ? Fsrs::Grade::Good : Fsrs::Grade::Again, today);
+                    learner.Review(line, ok ? Fsrs::Grade::Good : Fsrs::Grade::Again, today);
                 }
             }
             days << QStringLiteral("%1:%2/%3/%4")
@@ -970,7 +1097,7 @@ int main(int argc, char* argv[])
         Row("1,000-column preview close, a11y", "50", Median(closes), 1000);
     }
 
-    if (!onlyReview && !onlyImport && !onlyLearning) {
+    if (!onlyReview && !onlyImport && !onlyLearning && !onlyStatus) {
         // The real program on the largest file, beside an empty main window.
         const QString progDir = dir.filePath("prog");
         QDir().mkpath(progDir);
@@ -981,6 +1108,42 @@ int main(int argc, char* argv[])
         const QString path = dir.filePath("big.txt");
         Write(path, Encode(lines, false));
         Write(QDir(progDir).filePath("english.ini"), IniFor(path, lines));
+        // Its full history: every question answered three times over the
+        // last hundred days, so the start reads a schedule of the whole file.
+        {
+            StudyLog log(QDir(progDir).filePath(QStringLiteral("study.sqlite")));
+            log.Open();
+            const TextLines text = TextLines::FromList(lines);
+            QuestionList table;
+            BuildQuestionRecords(text, 32766, table);
+            LogEvent e;
+            e.file = path;
+            e.lines = CountQuestions(table, 32766);
+            e.total = SumQuestionLengths(table, 32766);
+            const qint64 from = NowMs() - qint64(100) * 86400000;
+            int k = 0;
+            for (int round = 0; round < 3; ++round) {
+                for (int line = 1; line <= 32766; ++line) {
+                    const QuestionRecord& r = table[size_t(line)];
+                    if (r.Length == 0)
+                        continue;
+                    e.at = from + qint64(k++) * 86;
+                    e.line = line;
+                    e.text = r.Text.toString();
+                    e.kind = (line + round) % 4 == 0 ? LogKind::Wrong : LogKind::Right;
+                    e.correct = round + 1;
+                    log.Append(e);
+                    if (k % 20000 == 0)
+                        log.Flush();
+                }
+            }
+            // Saved since, as english.ini says.
+            e.at += 1000;
+            e.line = 0;
+            e.text.clear();
+            e.kind = LogKind::Save;
+            log.Append(e);
+        }
         const QString emptyExe =
             QDir(QCoreApplication::applicationDirPath()).filePath("bench_empty_window");
         const auto [program, empty] = MeasureStartups(copy, {}, emptyExe, {}, dir.path());

@@ -2,6 +2,7 @@
 // without saving gave come back at the next load (and not after 保存しない); a
 // damaged log is moved aside; an edited file keeps the history of its
 // unchanged lines; random runs, saves, drops and kills against a model.
+#include "LogFixture.h"
 #include "TestSupport.h"
 #include "quiz/HistoryRecovery.h"
 #include "quiz/ReviewSchedule.h"
@@ -176,7 +177,7 @@ private slots:
                               "save 0 0/0", "mix 0 0/0", "clear 0 0/0"}));
         const QString first =
             LogRows(p->logPath(), "(SELECT path FROM files WHERE files.id = file), lines, total, "
-                                  "mode, seconds >= 0, at")
+                                  "mode, ms >= 0, at")
                 .first();
         const QStringList fields = first.split(' ');
         QCOMPARE(fields.mid(0, 5),
@@ -184,7 +185,9 @@ private slots:
                               QString::number(QString(Questions.join("")).size()), "0", "1"}));
         const qint64 at = fields.last().toLongLong();
         QVERIFY(at >= before && at <= QDateTime::currentMSecsSinceEpoch());
-        QCOMPARE(LogRows(p->logPath(), "text").first(), Questions[0]);
+        QCOMPARE(
+            LogRows(p->logPath(), "(SELECT text FROM texts WHERE texts.id = events.text)").first(),
+            Questions[0]);
 
         // Cards graded in a postcard mode, then dropped at the frame's close.
         frmMain& cards = open(Questions, 1);
@@ -211,7 +214,7 @@ private slots:
         w.BGiveup_Click();
         p->settle();
         QCOMPARE(LogRows(p->logPath()), QStringList{"wrong 1 0/1"});
-        QCOMPARE(w.Schedule()->Find(p->m().Current().Text)->reviews, 1);
+        QCOMPARE(w.Schedule()->Find(p->m().Current().LineNo)->reviews, 1);
 
         w.BNext_Click();
         Answer(w, true);
@@ -220,7 +223,7 @@ private slots:
         p->settle();
         QCOMPARE(CountsInMemory(p->m()).mid(0, 2), (QStringList{"0/1", "0/0"}));
         QCOMPARE(LogRows(p->logPath()).mid(1), (QStringList{"right 2 1/0", "undo 2 0/0"}));
-        QVERIFY(!w.Schedule()->Find(p->m().Current().Text));
+        QVERIFY(!w.Schedule()->Find(p->m().Current().LineNo));
         // The question is there to answer again, its buttons back.
         QVERIFY(w.View().WordButtonCount() > 1);
         QVERIFY(!w.View().Words().Used(1));
@@ -230,7 +233,7 @@ private slots:
         w.BGiveup_Click();
         p->settle();
         QCOMPARE(LogRows(p->logPath()).last(), QString("giveup 2 0/0"));
-        QCOMPARE(w.Schedule()->Find(p->m().Current().Text)->reviews, 1);
+        QCOMPARE(w.Schedule()->Find(p->m().Current().LineNo)->reviews, 1);
     }
 
     // Answers given in a run that ended without saving come back at the next
@@ -557,6 +560,51 @@ private slots:
         QCOMPARE(
             LogRows(p->logPath(), "(SELECT application_id FROM pragma_application_id())").value(0),
             QString::number(StudyLogApplicationId));
+    }
+
+    // A log of the schema's first version (each event holding its text) is
+    // taken into today's at its first open, in place: every event keeps its
+    // id, moment, file, fingerprint, line, text, mode, kind, time and
+    // counters, each text is kept once, and new rows follow on it.
+    void firstVersionTakenIn()
+    {
+        p = std::make_unique<Program>();
+        p->logged = true;
+        const QString q = p->writeQuestions("q.txt", FixtureQuestions);
+        QVERIFY(CopyFixtureLog(p->logPath(), q));
+        p->writeIni(SettingsFor(q));
+        const QString columns = "id, at, (SELECT path FROM files WHERE files.id = file), lines, "
+                                "total, line, %1, mode, kind, %2, correct, wrong";
+        const QStringList before = LogRows(p->logPath(), columns.arg("text", "seconds"));
+        QCOMPARE(before.size(), 30);
+        QVERIFY(before.first().contains("/elsewhere/other.txt"));
+        auto version = [&] {
+            return LogRows(p->logPath(), "(SELECT user_version FROM pragma_user_version())")
+                .value(0);
+        };
+        QCOMPARE(version(), QString("1"));
+        frmMain& w = p->start();
+        QCOMPARE(version(), QString::number(StudyLogVersion));
+        const QString text = "(SELECT text FROM texts WHERE texts.id = events.text)";
+        // The seconds, always whole milliseconds, are kept as those.
+        QCOMPARE(LogRows(p->logPath(), columns.arg(text, "ms / 1000.0")), before);
+        // The whole file's empty text, the eight lines' seven texts and the
+        // edited line's text before.
+        const QString texts = "(SELECT COUNT(*) FROM texts)";
+        QCOMPARE(LogRows(p->logPath(), texts).value(0), QString("9"));
+        // The calendar's answers a quarter of an hour are the events' own.
+        const QString quarters = "(SELECT GROUP_CONCAT(quarter || ':' || n) FROM answers)";
+        const QString fromEvents =
+            "(SELECT GROUP_CONCAT(q || ':' || n) FROM (SELECT at / 900000 AS q, SUM(CASE kind "
+            "WHEN 'undo' THEN -1 ELSE 1 END) AS n FROM events WHERE kind IN ('right', 'wrong', "
+            "'remembered', 'notyet', 'undo') GROUP BY q ORDER BY q))";
+        QCOMPARE(LogRows(p->logPath(), quarters).value(0),
+                 LogRows(p->logPath(), fromEvents).value(0));
+        QVERIFY(!LogRows(p->logPath(), quarters).value(0).isEmpty());
+        Answer(w, true);
+        p->settle();
+        QCOMPARE(LogRows(p->logPath(), text).last(), FixtureQuestions[0]);
+        QCOMPARE(LogRows(p->logPath(), texts).value(0), QString("9"));
     }
 
     void unusableLog()

@@ -337,6 +337,8 @@ private slots:
         frmMain& w = p->start();
         w.StudyStatus_Click();
         QTableWidget* files = w.StudyStatusWindow()->files;
+        // Read from english.ini when the tab is looked at.
+        w.StudyStatusWindow()->tabs->setCurrentWidget(files);
         QCOMPARE(files->rowCount(), 3);
         auto row = [&](int r) {
             QStringList cells;

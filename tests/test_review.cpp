@@ -2,6 +2,7 @@
 // schedule built from the log (undo, seeding), the order of the day's queue and
 // its per-day limit, the window's review with the clock moved by the test, and
 // the figures of the 記録 tab from a fixed log.
+#include "LogFixture.h"
 #include "TestSupport.h"
 #include "quiz/Clock.h"
 #include "quiz/Fsrs.h"
@@ -196,9 +197,9 @@ private slots:
         // The same through the schedule, by day.
         ReviewSchedule s;
         for (int i = 0; i < days.size(); ++i)
-            s.Review("q", grade(i), Day0 + days[i]);
-        QVERIFY(qAbs(s.Find(u"q")->memory.stability - stability) < 0.0006);
-        QCOMPARE(s.Find(u"q")->DueDay(), Day0 + days.last() + interval);
+            s.Review(1, grade(i), Day0 + days[i]);
+        QVERIFY(qAbs(s.Find(1)->memory.stability - stability) < 0.0006);
+        QCOMPARE(s.Find(1)->DueDay(), Day0 + days.last() + interval);
     }
 
     void retrievabilityAndLimits()
@@ -233,29 +234,29 @@ private slots:
         for (int k = int(LogKind::Right); k <= int(LogKind::Seed); ++k)
             QCOMPARE(KindNamed(KindName(LogKind(k))), std::optional<LogKind>(LogKind(k)));
         ReviewSchedule s;
-        s.Apply("a", LogKind::Right, Day0, 1, 0);
-        s.Apply("a", LogKind::Undo, Day0, 0, 0);
-        QVERIFY(!s.Find(u"a"));
+        s.Apply(1, LogKind::Right, Day0, 1, 0);
+        s.Apply(1, LogKind::Undo, Day0, 0, 0);
+        QVERIFY(!s.Find(1));
         QCOMPARE(s.FirstStudiedOn(Day0), 0);
-        s.Apply("a", LogKind::Wrong, Day0, 0, 1);
-        const ReviewCard before = *s.Find(u"a");
-        s.Apply("a", LogKind::GiveUp, Day0 + 3, 0, 1);
-        s.Apply("a", LogKind::Undo, Day0 + 3, 0, 1);
-        QCOMPARE(s.Find(u"a")->memory.stability, before.memory.stability);
-        QCOMPARE(s.Find(u"a")->lastDay, Day0);
-        s.Apply("a", LogKind::Undo, Day0 + 3, 0, 1);
-        QCOMPARE(s.Find(u"a")->reviews, 1);
+        s.Apply(1, LogKind::Wrong, Day0, 0, 1);
+        const ReviewCard before = *s.Find(1);
+        s.Apply(1, LogKind::GiveUp, Day0 + 3, 0, 1);
+        s.Apply(1, LogKind::Undo, Day0 + 3, 0, 1);
+        QCOMPARE(s.Find(1)->memory.stability, before.memory.stability);
+        QCOMPARE(s.Find(1)->lastDay, Day0);
+        s.Apply(1, LogKind::Undo, Day0 + 3, 0, 1);
+        QCOMPARE(s.Find(1)->reviews, 1);
         // Marks of the whole file change nothing.
         for (const LogKind k : {LogKind::Save, LogKind::Mix, LogKind::Clear, LogKind::Discard})
-            s.Apply("a", k, Day0 + 5, 0, 0);
-        QCOMPARE(s.Find(u"a")->reviews, 1);
+            s.Apply(1, k, Day0 + 5, 0, 0);
+        QCOMPARE(s.Find(1)->reviews, 1);
 
         // In the window: an answer taken back leaves the question new.
         frmMain& w = open(TenQuestions());
         Answer(w, true);
-        QVERIFY(w.Schedule()->Find(p->m().Current().Text));
+        QVERIFY(w.Schedule()->Find(p->m().Current().LineNo));
         w.Ui().mnuStudyUndo->trigger();
-        QVERIFY(!w.Schedule()->Find(p->m().Current().Text));
+        QVERIFY(!w.Schedule()->Find(p->m().Current().LineNo));
     }
 
     // The queue: the due questions least likely recalled first (the most
@@ -268,11 +269,10 @@ private slots:
         BuildQuestionRecords(lines, 12, table);
         std::swap(table[2], table[9]); // a mixed order asks the same
         ReviewSchedule s;
-        auto text = [&](int line) { return TenQuestions()[line - 1]; };
-        s.Review(text(5), Fsrs::Grade::Again, Day0);     // due on day 1
-        s.Review(text(3), Fsrs::Grade::Good, Day0);      // due on day 2
-        s.Review(text(8), Fsrs::Grade::Again, Day0 + 1); // due on day 2, less overdue
-        s.Review(text(1), Fsrs::Grade::Good, Day0 + 2);  // not due
+        s.Review(5, Fsrs::Grade::Again, Day0);     // due on day 1
+        s.Review(3, Fsrs::Grade::Good, Day0);      // due on day 2
+        s.Review(8, Fsrs::Grade::Again, Day0 + 1); // due on day 2, less overdue
+        s.Review(1, Fsrs::Grade::Good, Day0 + 2);  // not due
         auto lineOf = [&](const std::vector<int>& indices) {
             QList<int> out;
             for (const int i : indices)
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(lineOf(plan.due), (QList<int>{5, 8, 3}));
         QCOMPARE(lineOf(plan.fresh), (QList<int>{2, 4, 6}));
         // Studied for the first time today: the day's new count is used up.
-        s.Review(text(2), Fsrs::Grade::Good, Day0 + 3);
-        s.Review(text(4), Fsrs::Grade::Again, Day0 + 3);
+        s.Review(2, Fsrs::Grade::Good, Day0 + 3);
+        s.Review(4, Fsrs::Grade::Again, Day0 + 3);
         plan = PlanReview(table, 12, s, Day0 + 3, 3);
         QCOMPARE(lineOf(plan.fresh), (QList<int>{6}));
         QCOMPARE(DueOn(table, 12, s, Day0 + 4), 5); // 5, 8 and 3 still, 4 and 1
@@ -401,16 +401,14 @@ private slots:
         const ReviewSchedule& s = *w.Schedule();
         QCOMPARE(s.Size(), 3);
         // Right three times, wrong once: a Good, then a Good when due.
-        QVERIFY(qAbs(s.Find(TenQuestions()[0])->memory.stability - 10.9643) < 0.0006);
-        QCOMPARE(s.Find(TenQuestions()[1])->memory.stability,
-                 Fsrs::First(Fsrs::Grade::Again).stability);
-        QCOMPARE(s.Find(TenQuestions()[2])->memory.stability,
-                 Fsrs::First(Fsrs::Grade::Again).stability);
+        QVERIFY(qAbs(s.Find(1)->memory.stability - 10.9643) < 0.0006);
+        QCOMPARE(s.Find(2)->memory.stability, Fsrs::First(Fsrs::Grade::Again).stability);
+        QCOMPARE(s.Find(3)->memory.stability, Fsrs::First(Fsrs::Grade::Again).stability);
         QCOMPARE(s.FirstStudiedOn(Day0), 0); // seeds are not the day's new questions
         // Spread: question k of 3 on day 1 + 14k/3, the weakest first.
-        QCOMPARE(s.Find(TenQuestions()[1])->DueDay(), Day0 + 1);
-        QCOMPARE(s.Find(TenQuestions()[2])->DueDay(), Day0 + 5);
-        QCOMPARE(s.Find(TenQuestions()[0])->DueDay(), Day0 + 10);
+        QCOMPARE(s.Find(2)->DueDay(), Day0 + 1);
+        QCOMPARE(s.Find(3)->DueDay(), Day0 + 5);
+        QCOMPARE(s.Find(1)->DueDay(), Day0 + 10);
 
         // Once only: the next day's start finds them in the log, due as before.
         w.BExit_Click();
@@ -418,8 +416,8 @@ private slots:
         frmMain& next = restart();
         p->settle();
         QCOMPARE(Count(p->logPath(), "seed"), 6);
-        QCOMPARE(next.Schedule()->Find(TenQuestions()[0])->DueDay(), Day0 + 10);
-        QCOMPARE(next.Schedule()->Find(TenQuestions()[2])->DueDay(), Day0 + 5);
+        QCOMPARE(next.Schedule()->Find(1)->DueDay(), Day0 + 10);
+        QCOMPARE(next.Schedule()->Find(3)->DueDay(), Day0 + 5);
         next.Ui().mnuStudyReview->trigger();
         QCOMPARE(goThrough(next).mid(0, 1), (QList<int>{2})); // the first spread day's
     }
@@ -480,15 +478,15 @@ private slots:
 
         // Forecast and retention of a schedule: reviews that came when due.
         ReviewSchedule s;
-        s.Review("q1", Fsrs::Grade::Good, Day0);       // due day 2
-        s.Review("q1", Fsrs::Grade::Good, Day0 + 2);   // due: right (March)
-        s.Review("q2", Fsrs::Grade::Again, Day0);      // due day 1
-        s.Review("q2", Fsrs::Grade::Again, Day0 + 40); // due: wrong (April)
-        s.Review("q3", Fsrs::Grade::Good, Day0);       // due day 2
-        s.Review("q3", Fsrs::Grade::Good, Day0 + 1);   // early: no retention
-        s.Review("q4", Fsrs::Grade::Good, Day0 + 29);  // due day 31
-        s.Review("q4", Fsrs::Grade::Again, Day0 + 31); // due: wrong (April)
-        s.Review("q4", Fsrs::Grade::Good, Day0 + 31);  // again the same day: not due
+        s.Review(1, Fsrs::Grade::Good, Day0);       // due day 2
+        s.Review(1, Fsrs::Grade::Good, Day0 + 2);   // due: right (March)
+        s.Review(2, Fsrs::Grade::Again, Day0);      // due day 1
+        s.Review(2, Fsrs::Grade::Again, Day0 + 40); // due: wrong (April)
+        s.Review(3, Fsrs::Grade::Good, Day0);       // due day 2
+        s.Review(3, Fsrs::Grade::Good, Day0 + 1);   // early: no retention
+        s.Review(4, Fsrs::Grade::Good, Day0 + 29);  // due day 31
+        s.Review(4, Fsrs::Grade::Again, Day0 + 31); // due: wrong (April)
+        s.Review(4, Fsrs::Grade::Good, Day0 + 31);  // again the same day: not due
         std::map<int, std::pair<int, int>> months;
         for (const auto& [month, r] : s.Retention())
             months[month] = {r.due, r.right};
@@ -501,7 +499,7 @@ private slots:
         BuildQuestionRecords(lines, 6, table);
         // On day 41 the four above are due or overdue and count today; q5,
         // answered right today, falls due in two days; q6 is new.
-        s.Review("q5", Fsrs::Grade::Good, Day0 + 41);
+        s.Review(5, Fsrs::Grade::Good, Day0 + 41);
         std::vector<int> expected(30, 0);
         expected[0] = 4;
         expected[2] = 1;
@@ -705,7 +703,7 @@ private slots:
         // A new question answered at 3:59 is the evening before's: the day's
         // new count of today does not include it.
         ReviewSchedule schedule;
-        schedule.Apply("q", LogKind::Right, DayOf(at(Day0, 3, 59)), 1, 0);
+        schedule.Apply(1, LogKind::Right, DayOf(at(Day0, 3, 59)), 1, 0);
         QCOMPARE(schedule.FirstStudiedOn(Day0), 0);
         QCOMPARE(schedule.FirstStudiedOn(Day0 - 1), 1);
     }
@@ -748,6 +746,95 @@ private slots:
         QCOMPARE(Streak(days, QDate(2026, 12, 13).toJulianDay()), 166);
     }
 
+    // The schedule of a fixed log, read by each question's line, is the one
+    // the schedule keyed by each sentence's whole text read from it (the
+    // figures below are that one's): due days, reviews, last reviews, the
+    // day's new questions, the retention by month, the forecast and the
+    // queue, in both directions. A text the file no longer holds still
+    // counts; two lines of one text share one state, answers to either
+    // included.
+    void fixedLogReadByQuestion_data()
+    {
+        QTest::addColumn<int>("mode");
+        // Per line: due day, last review day (from the first day) and reviews;
+        // an empty string for a question never studied in that direction.
+        QTest::addColumn<QStringList>("cards");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("months");
+        QTest::addColumn<QList<int>>("firstStudied"); // on days 0, 1, 2, 3, 41
+        QTest::addColumn<QList<int>>("forecast");     // from day 45, its first days
+        QTest::addColumn<QList<int>>("due");          // the queue of day 45: due lines ...
+        QTest::addColumn<QList<int>>("fresh");        // ... and 3 new ones at most
+        QTest::addColumn<QList<int>>("dueOn");        // days 45 and 50
+        QTest::newRow("producing")
+            << 0 << QStringList{"43 31 4", "151 41 4", "151 41 4", "4 3 1",
+                                "",        "36 31 2",  "13 2 1",   "46 41 2"}
+            << 7 << "202603:3/3 202604:4/4" << QList<int>{3, 1, 0, 1, 0} << QList<int>{4, 1, 0}
+            << QList<int>{4, 7, 6, 1} << QList<int>{5} << QList<int>{4, 5};
+        QTest::newRow("recognising")
+            << 2 << QStringList{"", "", "", "", "41 40 4", "", "13 2 1", ""} << 2
+            << "202603:1/1 202604:1/0" << QList<int>{0, 1, 0, 0, 0} << QList<int>{2, 0, 0}
+            << QList<int>{5, 7} << QList<int>{1, 2, 3} << QList<int>{2, 2};
+    }
+    void fixedLogReadByQuestion()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, cards);
+        QFETCH(int, size);
+        QFETCH(QString, months);
+        QFETCH(QList<int>, firstStudied);
+        QFETCH(QList<int>, forecast);
+        QFETCH(QList<int>, due);
+        QFETCH(QList<int>, fresh);
+        QFETCH(QList<int>, dueOn);
+        const int d0 = DayOf(FixtureDay0Ms());
+        now = FixtureDay0Ms() + qint64(45) * 86400000;
+        p = std::make_unique<Program>();
+        p->logged = true;
+        const QString q = p->writeQuestions("q.txt", FixtureQuestions);
+        QVERIFY(CopyFixtureLog(p->logPath(), q));
+        p->writeIni(SettingsFor(q, mode));
+        frmMain& w = restart();
+        QVERIFY(w.Schedule());
+        const ReviewSchedule& s = *w.Schedule();
+        QStringList read;
+        for (int line = 1; line <= FixtureQuestions.size(); ++line) {
+            const ReviewCard* c = s.Find(line);
+            read << (c ? QString("%1 %2 %3")
+                             .arg(c->DueDay() - d0)
+                             .arg(c->lastDay - d0)
+                             .arg(c->reviews)
+                       : QString());
+        }
+        QCOMPARE(read, cards);
+        QCOMPARE(s.Size(), size);
+        QStringList retention;
+        for (const auto& [month, r] : s.Retention())
+            retention << QString("%1:%2/%3").arg(month).arg(r.due).arg(r.right);
+        QCOMPARE(retention.join(' '), months);
+        QList<int> first;
+        for (const int day : {0, 1, 2, 3, 41})
+            first << s.FirstStudiedOn(d0 + day);
+        QCOMPARE(first, firstStudied);
+        const QuestionList& table = p->m().QuestionTable();
+        const std::vector<int> days = DueForecast(table, 8, s, d0 + 45, 30);
+        QCOMPARE(QList<int>(days.begin(), days.begin() + 3), forecast);
+        QCOMPARE(std::accumulate(days.begin(), days.end(), 0),
+                 std::accumulate(forecast.begin(), forecast.end(), 0));
+        const ReviewPlan plan = PlanReview(table, 8, s, d0 + 45, 3);
+        QCOMPARE(QList<int>(plan.due.begin(), plan.due.end()), due);
+        QCOMPARE(QList<int>(plan.fresh.begin(), plan.fresh.end()), fresh);
+        QCOMPARE((QList<int>{DueOn(table, 8, s, d0 + 45), DueOn(table, 8, s, d0 + 50)}), dueOn);
+
+        // An answer to line 3 is one to line 2's sentence too.
+        if (mode == 0) {
+            GoToLine(w, 3);
+            Answer(w, true);
+            QCOMPARE(w.Schedule()->Find(2)->reviews, 5);
+            QCOMPARE(w.Schedule()->Find(3)->lastDay, d0 + 45);
+        }
+    }
+
     // The two directions keep schedules apart: word buttons and the
     // Japanese→English cards train producing the sentence, the English→
     // Japanese cards recognising it; the 記録 tab says which it shows.
@@ -756,16 +843,16 @@ private slots:
         frmMain& w = open(TenQuestions());
         Answer(w, false);
         p->settle();
-        QVERIFY(w.Schedule()->Find(TenQuestions()[0]));
+        QVERIFY(w.Schedule()->Find(1));
         AppSettings cards = p->m().Settings;
         cards.OperationMode = Operation::PostcardEnglishJapanese;
         QVERIFY(w.ApplyOptions(cards, true));
         QTRY_VERIFY(w.Schedule());
-        QVERIFY(!w.Schedule()->Find(TenQuestions()[0]));
+        QVERIFY(!w.Schedule()->Find(1));
         w.BStart_Click();
         w.View().CheckKey();
         w.View().Grade(true);
-        const ReviewCard* recognised = w.Schedule()->Find(TenQuestions()[0]);
+        const ReviewCard* recognised = w.Schedule()->Find(1);
         QVERIFY(recognised);
         QCOMPARE(recognised->memory.stability, Fsrs::First(Fsrs::Grade::Good).stability);
         w.Ui().mnuStudyProgress->trigger();
@@ -777,13 +864,13 @@ private slots:
         // Read again from the log, each answer lands in its own schedule.
         w.BExit_Click();
         frmMain& again = restart();
-        QCOMPARE(again.Schedule()->Find(TenQuestions()[0])->memory.stability,
+        QCOMPARE(again.Schedule()->Find(1)->memory.stability,
                  Fsrs::First(Fsrs::Grade::Good).stability);
         AppSettings buttons = p->m().Settings;
         buttons.OperationMode = Operation::WordButtons;
         QVERIFY(again.ApplyOptions(buttons, true));
         QTRY_VERIFY(again.Schedule());
-        QCOMPARE(again.Schedule()->Find(TenQuestions()[0])->memory.stability,
+        QCOMPARE(again.Schedule()->Find(1)->memory.stability,
                  Fsrs::First(Fsrs::Grade::Again).stability);
         again.Ui().mnuStudyProgress->trigger();
         StudyStatus* shown = again.StudyStatusWindow();

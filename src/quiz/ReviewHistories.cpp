@@ -4,11 +4,13 @@
 
 void ReviewHistories::Add(const LogEvent& e, int day)
 {
-    if (e.line == 0)
+    // Events of the whole file name no question.
+    if (e.textId == 0 && e.text.isEmpty())
         return;
     // The two directions are two questions to the model.
-    const QString key =
-        QString::number(static_cast<int>(DirectionOf(e.mode))) + QLatin1Char(' ') + e.text;
+    // A question is its text, or the id the log keeps its text under.
+    const QString key = QString::number(static_cast<int>(DirectionOf(e.mode))) + QLatin1Char(' ') +
+                        (e.textId != 0 ? QString::number(e.textId) : QLatin1Char('"') + e.text);
     switch (e.kind) {
     case LogKind::Right:
     case LogKind::Remembered:

@@ -3,31 +3,54 @@
 #include <QDate>
 #include <algorithm>
 
-namespace {
-
-int MonthOf(int day)
+ReviewSchedule::Entry* ReviewSchedule::At(int key)
 {
-    const QDate d = QDate::fromJulianDay(day);
-    return d.year() * 100 + d.month();
+    if (key < 0 || static_cast<size_t>(key) >= places.size() ||
+        places[static_cast<size_t>(key)] == 0)
+        return nullptr;
+    return &entries[static_cast<size_t>(places[static_cast<size_t>(key)] - 1)];
 }
 
-} // namespace
-
-void ReviewSchedule::Review(const QString& text, Fsrs::Grade grade, int day)
+int& ReviewSchedule::Slot(int key)
 {
-    auto found = entries.find(text);
-    if (found == entries.end()) {
+    const size_t k = static_cast<size_t>(std::max(key, 0));
+    if (k >= places.size())
+        places.resize(std::max(k + 1, places.size() * 3 / 2), 0);
+    return places[k];
+}
+
+int ReviewSchedule::MonthOf(int day)
+{
+    // Reviews come in the order of their days: the last month found serves
+    // most of them.
+    if (day != monthDay || month == 0) {
+        const QDate d = QDate::fromJulianDay(day);
+        monthDay = day;
+        month = d.year() * 100 + d.month();
+    }
+    return month;
+}
+
+void ReviewSchedule::Review(int question, Fsrs::Grade grade, int day)
+{
+    const int key = Key(question);
+    Entry* found = At(key);
+    if (!found) {
         Entry e;
         e.card.memory = Fsrs::First(grade);
         e.card.lastDay = day;
         e.card.firstDay = day;
         e.card.reviews = 1;
         e.undoable = true;
-        entries.insert(text, e);
+        e.key = key;
+        entries.push_back(e);
+        Slot(key) = static_cast<int>(entries.size());
         return;
     }
     Entry& e = *found;
-    e.before = e.card;
+    e.beforeMemory = e.card.memory;
+    e.beforeDay = e.card.lastDay;
+    e.before = true;
     e.undoable = true;
     const int elapsed = std::max(0, day - e.card.lastDay);
     // A review that came when the question was due tells the true retention.
@@ -44,10 +67,10 @@ void ReviewSchedule::Review(const QString& text, Fsrs::Grade grade, int day)
     ++e.card.reviews;
 }
 
-void ReviewSchedule::Undo(const QString& text)
+void ReviewSchedule::Undo(int question)
 {
-    auto found = entries.find(text);
-    if (found == entries.end() || !found->undoable)
+    Entry* found = At(Key(question));
+    if (!found || !found->undoable)
         return;
     Entry& e = *found;
     if (e.month != 0) {
@@ -56,37 +79,49 @@ void ReviewSchedule::Undo(const QString& text)
         m.right -= e.right ? 1 : 0;
     }
     if (!e.before) {
-        entries.erase(found);
+        // The last entry takes its place.
+        const int slot = Slot(e.key);
+        Slot(e.key) = 0;
+        if (static_cast<size_t>(slot) != entries.size()) {
+            e = entries.back();
+            Slot(e.key) = slot;
+        }
+        entries.pop_back();
         return;
     }
-    e.card = *e.before;
-    e.before.reset();
+    // A review changes the memory, the day and the count, nothing else.
+    e.card.memory = e.beforeMemory;
+    e.card.lastDay = e.beforeDay;
+    --e.card.reviews;
+    e.before = false;
     e.undoable = false;
     e.month = 0;
 }
 
-void ReviewSchedule::Apply(const QString& text, LogKind kind, int day, int correct, int wrong)
+void ReviewSchedule::Apply(int question, LogKind kind, int day, int correct, int wrong)
 {
     switch (kind) {
     case LogKind::Right:
     case LogKind::Remembered:
-        Review(text, Fsrs::Grade::Good, day);
+        Review(question, Fsrs::Grade::Good, day);
         break;
     case LogKind::Wrong:
     case LogKind::NotYet:
     case LogKind::GiveUp:
-        Review(text, Fsrs::Grade::Again, day);
+        Review(question, Fsrs::Grade::Again, day);
         break;
     case LogKind::Undo:
-        Undo(text);
+        Undo(question);
         break;
     case LogKind::Seed:
-        if (!entries.contains(text)) {
+        if (!At(Key(question))) {
             Entry e;
             e.card.memory = SeedMemory(correct, wrong);
             e.card.lastDay = day;
             e.card.reviews = 1;
-            entries.insert(text, e);
+            e.key = Key(question);
+            entries.push_back(e);
+            Slot(e.key) = static_cast<int>(entries.size());
         }
         break;
     case LogKind::Clear:
@@ -97,10 +132,18 @@ void ReviewSchedule::Apply(const QString& text, LogKind kind, int day, int corre
     }
 }
 
-const ReviewCard* ReviewSchedule::Find(QStringView text) const
+const ReviewCard* ReviewSchedule::Find(int question) const
 {
-    const auto found = entries.constFind(text.toString());
-    return found == entries.cend() ? nullptr : &found->card;
+    const int key = Key(question);
+    if (key < 0 || static_cast<size_t>(key) >= places.size() ||
+        places[static_cast<size_t>(key)] == 0)
+        return nullptr;
+    return &entries[static_cast<size_t>(places[static_cast<size_t>(key)] - 1)].card;
+}
+
+void ReviewSchedule::ShareLines(QHash<int, int> sameAs)
+{
+    sharing = std::move(sameAs);
 }
 
 int ReviewSchedule::FirstStudiedOn(int day) const
@@ -158,7 +201,7 @@ ReviewPlan PlanReview(const QuestionList& table, int count, const ReviewSchedule
         const QuestionRecord& r = table[static_cast<size_t>(i)];
         if (r.Length <= 0)
             continue;
-        const ReviewCard* card = schedule.Find(r.Text);
+        const ReviewCard* card = schedule.Find(r.LineNo);
         if (!card) {
             fresh.push_back({r.LineNo, i});
             continue;
@@ -188,7 +231,7 @@ int DueOn(const QuestionList& table, int count, const ReviewSchedule& schedule, 
         const QuestionRecord& r = table[static_cast<size_t>(i)];
         if (r.Length <= 0)
             continue;
-        if (const ReviewCard* card = schedule.Find(r.Text); card && day >= card->DueDay())
+        if (const ReviewCard* card = schedule.Find(r.LineNo); card && day >= card->DueDay())
             ++n;
     }
     return n;
@@ -203,7 +246,7 @@ std::vector<int> DueForecast(const QuestionList& table, int count, const ReviewS
         const QuestionRecord& r = table[static_cast<size_t>(i)];
         if (r.Length <= 0)
             continue;
-        if (const ReviewCard* card = schedule.Find(r.Text)) {
+        if (const ReviewCard* card = schedule.Find(r.LineNo)) {
             const int at = std::max(card->DueDay(), today) - today;
             if (at < days)
                 ++perDay[static_cast<size_t>(at)];

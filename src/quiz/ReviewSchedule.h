@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <map>
 #include <optional>
 #include <vector>
@@ -29,40 +30,81 @@ struct MonthRetention
     int right = 0;
 };
 
-// The review state of every question of a file, by its text (a question
-// keeps its state wherever its line moves), built from the study log's
-// events in order and kept up to date as the learner answers.
+// The review state of every question of a file, built from the study log's
+// events in order and kept up to date as the learner answers. A question is
+// named by its line in the loaded file; lines of the same text share the
+// first one's state, and a text the file no longer holds (read from the log)
+// is kept under a number past the last line, so that it still counts in the
+// day's new questions and the retention. The schedule is read anew at each
+// load, so a question keeps its state wherever its line moves.
 class ReviewSchedule
 {
 public:
     // A review graded on day. Undo takes the last one of the question back.
-    void Review(const QString& text, Fsrs::Grade grade, int day);
-    void Undo(const QString& text);
+    void Review(int question, Fsrs::Grade grade, int day);
+    void Undo(int question);
     // Puts an event of the log into the schedule: verdicts, grades and
     // give-ups are reviews, an undo takes one back, a seed starts a question
     // studied before the log knew it. Other kinds change nothing.
-    void Apply(const QString& text, LogKind kind, int day, int correct, int wrong);
+    void Apply(int question, LogKind kind, int day, int correct, int wrong);
 
-    const ReviewCard* Find(QStringView text) const;
+    const ReviewCard* Find(int question) const;
     int Size() const { return static_cast<int>(entries.size()); }
     // How many questions were studied for the first time on day.
     int FirstStudiedOn(int day) const;
     // Retention by month (year * 100 + month).
     const std::map<int, MonthRetention>& Retention() const { return months; }
 
+    // Lines whose text an earlier line holds: each goes to that line's state.
+    void ShareLines(QHash<int, int> sameAs);
+    // Every question renamed by to(name), as a read of the log names them
+    // first by the order their texts came in; to gives each name a different
+    // one.
+    template <typename To> void Rename(To&& to)
+    {
+        places.clear();
+        for (size_t k = 0; k < entries.size(); ++k) {
+            entries[k].key = to(entries[k].key);
+            Slot(entries[k].key) = static_cast<int>(k) + 1;
+        }
+    }
+
 private:
+    int Key(int question) const
+    {
+        return sharing.isEmpty() ? question : sharing.value(question, question);
+    }
+
     struct Entry
     {
         ReviewCard card;
-        // The card before its last review, while that can be taken back;
-        // a card that did not exist before is dropped by the undo.
-        std::optional<ReviewCard> before;
-        bool undoable = false;
+        // The memory and day before its last review, while that can be taken
+        // back (undoable); a card that did not exist before (no before) is
+        // dropped by the undo.
+        Fsrs::Memory beforeMemory;
+        int beforeDay = 0;
         int month = 0; // the month whose retention the last review counted in
+        int key = 0;
+        bool before = false;
+        bool undoable = false;
         bool right = false;
     };
-    QHash<QString, Entry> entries;
+    // The entry of a key, or nothing.
+    Entry* At(int key);
+    // Where the entry of a key is kept in entries, from 1; 0 for none.
+    int& Slot(int key);
+    int MonthOf(int day);
+
+    // Every question's state, in the order they came, and each one's place
+    // by its key (a line, mostly): a file of questions costs an int each,
+    // and finding one no hashing. A deque, which never copies what it holds
+    // as it grows: a year's log is read in the memory its questions take.
+    std::deque<Entry> entries;
+    std::vector<int> places;
+    QHash<int, int> sharing;
     std::map<int, MonthRetention> months;
+    int monthDay = 0; // the last day asked for its month, and that month
+    int month = 0;
 };
 
 // The grade a seeded question starts with: more right than wrong is Good.

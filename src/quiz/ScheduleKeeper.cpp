@@ -1,6 +1,7 @@
 #include "quiz/ScheduleKeeper.h"
 
 #include "quiz/Clock.h"
+#include "quiz/ScheduleRead.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 
@@ -50,19 +51,11 @@ void ScheduleKeeper::Loaded()
     schedules = {};
     sinceScan.clear();
     const quint64 scan = ++scans;
-    auto built = std::make_shared<std::array<ReviewSchedule, 2>>();
-    auto days = std::make_shared<DayCache>();
-    journal.Log().Scan(
-        m.LoadedQuestionFile,
-        [built, days](const LogEvent& e) {
-            (*built)[static_cast<size_t>(DirectionOf(e.mode))].Apply(
-                e.text, e.kind, days->Day(e.at), e.correct, e.wrong);
-        },
-        this,
-        [this, built, scan] {
-            if (scan == scans)
-                Scanned(std::move(*built));
-        });
+    ReadSchedules(journal.Log(), m.LoadedQuestionFile, m.Questions.lines, m.QuestionLineCount(),
+                  this, [this, scan](std::array<ReviewSchedule, 2> built) {
+                      if (scan == scans)
+                          Scanned(std::move(built));
+                  });
 }
 
 void ScheduleKeeper::Answered(const StudyEvent& e)
@@ -73,7 +66,7 @@ void ScheduleKeeper::Answered(const StudyEvent& e)
         sinceScan.push_back(e);
         return;
     }
-    Of(static_cast<int>(e.mode)).Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
+    Of(static_cast<int>(e.mode)).Apply(e.line, e.kind, DayOf(e.at), e.correct, e.wrong);
     emit changed();
 }
 
@@ -81,7 +74,7 @@ void ScheduleKeeper::Scanned(std::array<ReviewSchedule, 2> built)
 {
     schedules = std::move(built);
     for (const StudyEvent& e : sinceScan)
-        Of(static_cast<int>(e.mode)).Apply(e.text, e.kind, DayOf(e.at), e.correct, e.wrong);
+        Of(static_cast<int>(e.mode)).Apply(e.line, e.kind, DayOf(e.at), e.correct, e.wrong);
     sinceScan.clear();
     ready = true;
     Seed();
@@ -105,7 +98,7 @@ void ScheduleKeeper::Seed()
     for (int i = 1; i <= held; ++i) {
         const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(i)];
         if (r.Length <= 0 || (r.CorrectCount == 0 && r.WrongCount == 0) ||
-            schedules[0].Find(r.Text) || schedules[1].Find(r.Text))
+            schedules[0].Find(r.LineNo) || schedules[1].Find(r.LineNo))
             continue;
         seeded.push_back(i);
         intervals.push_back(Fsrs::Interval(SeedMemory(r.CorrectCount, r.WrongCount).stability));
@@ -128,7 +121,7 @@ void ScheduleKeeper::Seed()
                                                          : Operation::WordButtons;
             e.correct = e.correctBefore = r.CorrectCount;
             e.wrong = e.wrongBefore = r.WrongCount;
-            schedules[static_cast<size_t>(direction)].Apply(e.text, LogKind::Seed, DayOf(e.at),
+            schedules[static_cast<size_t>(direction)].Apply(e.line, LogKind::Seed, DayOf(e.at),
                                                             e.correct, e.wrong);
             journal.Write(e);
         }

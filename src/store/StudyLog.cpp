@@ -13,6 +13,8 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -28,6 +30,14 @@ const char* const Schema[] = {
     "CREATE TABLE IF NOT EXISTS files ("
     " id INTEGER PRIMARY KEY,"
     " path TEXT NOT NULL UNIQUE)", // a question file's path, as english.ini names it
+    // Each question's line once, however often it is answered: an event
+    // costs its numbers only. Found again by a hash of it (TextHash), an
+    // index a tenth of the size of one on the texts themselves.
+    "CREATE TABLE IF NOT EXISTS texts ("
+    " id INTEGER PRIMARY KEY,"
+    " hash INTEGER NOT NULL,"
+    " text TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS texts_by_hash ON texts(hash)",
     "CREATE TABLE IF NOT EXISTS events ("
     " id INTEGER PRIMARY KEY,"
     " at INTEGER NOT NULL,"                        // milliseconds since the epoch, UTC
@@ -35,23 +45,81 @@ const char* const Schema[] = {
     " lines INTEGER NOT NULL,"                     // its fingerprint: question count
     " total INTEGER NOT NULL,"                     // and total length
     " line INTEGER NOT NULL,"                      // the question's line, 0 for the whole file
-    " text TEXT NOT NULL,"                         // the question's line
+    " text INTEGER NOT NULL REFERENCES texts(id)," // the question's line as it was
     " mode INTEGER NOT NULL,"                      // the operation mode
     " kind TEXT NOT NULL,"                         // what happened
-    " seconds REAL NOT NULL,"                      // from the question's showing
+    " ms INTEGER NOT NULL,"                        // from the question's showing
     " correct INTEGER NOT NULL,"                   // the counters after the event
     " wrong INTEGER NOT NULL)",
-    "CREATE INDEX IF NOT EXISTS events_by_file ON events(file, id)",
-    // The last save of a file is looked up at every load.
+    // The answers of each quarter of an hour (less those taken back), kept
+    // with the events: the 記録 tab's calendar reads a year of them in a few
+    // thousand rows. A quarter of an hour lies within one local day wherever
+    // the clock is set, every offset in use being a multiple of it.
+    "CREATE TABLE IF NOT EXISTS answers ("
+    " quarter INTEGER PRIMARY KEY," // milliseconds since the epoch / 900000
+    " n INTEGER NOT NULL)",
+    // The last save of a file is looked up at every load. A file's events
+    // are otherwise read from its last save on, or all of them in the order
+    // they came, which the rows' own order serves.
     ("CREATE INDEX IF NOT EXISTS events_ends ON events(file, id)"
      " WHERE kind IN ('save', 'discard', 'clear')"),
+};
+
+// From version 1, whose events held their text and seconds: the events are
+// set aside, the tables of today made (Schema), each text put into texts
+// once (in the order it first came, then its hash: FromFirstVersion) and the
+// events copied over naming it, with the same ids. Run in one transaction.
+const char* const FromVersion1[] = {
+    "ALTER TABLE events RENAME TO events_version1",
+    "DROP INDEX IF EXISTS events_by_file",
+    "DROP INDEX IF EXISTS events_ends",
+};
+const char* const FromVersion1Texts[] = {
+    "INSERT INTO texts (hash, text) SELECT 0, text FROM events_version1 GROUP BY text "
+    "ORDER BY MIN(id)",
+};
+const char* const FromVersion1Copy[] = {
+    "CREATE INDEX texts_by_text ON texts(text)",
+    // Seconds were whole milliseconds divided by 1000.
+    ("INSERT INTO events (id, at, file, lines, total, line, text, mode, kind, ms, correct, "
+     "wrong) SELECT e.id, e.at, e.file, e.lines, e.total, e.line, t.id, e.mode, e.kind, "
+     "CAST(ROUND(e.seconds * 1000) AS INTEGER), e.correct, e.wrong FROM events_version1 e "
+     "JOIN texts t ON t.text = e.text ORDER BY e.id"),
+    "DROP INDEX texts_by_text",
+    "DROP TABLE events_version1",
+    ("INSERT INTO answers (quarter, n) SELECT at / 900000, SUM(CASE kind WHEN 'undo' THEN -1 "
+     "ELSE 1 END) FROM events WHERE kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') "
+     "GROUP BY 1"),
 };
 
 // Our tables' columns, in order: a table of another shape is not ours.
 const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
-    {"events", "id at file lines total line text mode kind seconds correct wrong"},
+    {"texts", "id hash text"},
+    {"answers", "quarter n"},
+    {"events", "id at file lines total line text mode kind ms correct wrong"},
+    {"events", "id at file lines total line text mode kind seconds correct wrong"}, // version 1
 };
+
+// The hash texts are found by: FNV-1a of the UTF-16 units, the same in every
+// build and every run.
+qint64 TextHash(QStringView text)
+{
+    quint32 h = 2166136261u;
+    for (const QChar c : text) {
+        h = (h ^ c.unicode()) * 16777619u;
+    }
+    return h;
+}
+
+// The page cache of the log's connection. Its steps are appends and reads
+// from one end to the other, which a large cache does not speed up; SQLite's
+// default of 2 MB would stay resident for the whole run.
+constexpr int CacheKib = 256;
+
+// Bounds the texts' ids the writer remembers: those of the questions of a
+// session, not of every file ever studied.
+constexpr int RememberedTexts = 4096;
 
 // How long rows that could not be written wait before the next try.
 constexpr int RetryMs = 2000;
@@ -213,9 +281,23 @@ public:
         if (!(begun = d.transaction()))
             error = d.lastError();
         QSqlQuery q(d);
+        struct
+        {
+            QSqlQuery query;
+            bool exec(const LogEvent& e)
+            {
+                query.bindValue(0, e.at / 900000);
+                query.bindValue(1, e.kind == LogKind::Undo ? -1 : 1);
+                return query.exec();
+            }
+        } answered{QSqlQuery(d)};
+        if (!error.isValid() && !answered.query.prepare(QStringLiteral(
+                                    "INSERT INTO answers (quarter, n) VALUES (?, ?) "
+                                    "ON CONFLICT(quarter) DO UPDATE SET n = n + excluded.n")))
+            error = answered.query.lastError();
         if (!error.isValid() &&
             !q.prepare(QStringLiteral("INSERT INTO events (at, file, lines, total, line, text, "
-                                      "mode, kind, seconds, correct, wrong) "
+                                      "mode, kind, ms, correct, wrong) "
                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
             error = q.lastError();
         for (const LogEvent& e : rows) {
@@ -224,22 +306,31 @@ public:
             const std::optional<qint64> file = FileId(e.file, true, &error);
             if (!file)
                 break;
+            const std::optional<qint64> text = TextId(e.text, &error);
+            if (!text)
+                break;
             q.bindValue(0, e.at);
             q.bindValue(1, *file);
             q.bindValue(2, e.lines);
             q.bindValue(3, e.total);
             q.bindValue(4, e.line);
-            // A null text would be stored as NULL.
-            q.bindValue(5, e.text.isNull() ? QStringLiteral("") : e.text);
+            q.bindValue(5, *text);
             q.bindValue(6, e.mode);
             q.bindValue(7, KindName(e.kind));
-            q.bindValue(8, e.seconds);
+            q.bindValue(8, std::llround(e.seconds * 1000));
             q.bindValue(9, e.correct);
             q.bindValue(10, e.wrong);
-            if (!q.exec())
+            if (!q.exec()) {
                 error = q.lastError();
+                break;
+            }
+            if (Counts(e.kind) && !answered.exec(e)) {
+                error = answered.query.lastError();
+                break;
+            }
         }
         q.finish();
+        answered.query.finish();
         if (!error.isValid() && !d.commit())
             error = d.lastError();
         if (!error.isValid()) {
@@ -249,8 +340,10 @@ public:
         }
         if (begun)
             d.rollback();
-        // A file's id made in a transaction that did not land is no id.
+        // A file's or a text's id made in a transaction that did not land
+        // is no id.
         fileIds.clear();
+        textIds.clear();
         Hold(std::move(rows), error);
     }
 
@@ -278,7 +371,8 @@ public:
         emit owner.recalled(recall);
     }
 
-    void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each)
+    void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each,
+              const std::function<void(qint64, const QString&)>& texts)
     {
         Drain();
         if (!open || !Writable())
@@ -286,28 +380,63 @@ public:
         const std::optional<qint64> file = FileId(fileName, false);
         if (!file)
             return;
+        // A row as three numbers: its moment, its text, and the kind, the
+        // mode and the counters packed in one, each column read costing as
+        // much as the rest of the row.
+        QString kindNumber = QStringLiteral("CASE kind");
+        for (const LogKind k : AllKinds)
+            kindNumber +=
+                QStringLiteral(" WHEN '%1' THEN %2").arg(KindName(k)).arg(static_cast<int>(k));
+        kindNumber += QStringLiteral(" ELSE 255 END");
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT at, line, text, kind, correct, wrong, mode FROM events "
-                                 "WHERE file = ? AND kind IN ('right', 'wrong', 'remembered', "
-                                 "'notyet', 'giveup', 'undo', 'seed') ORDER BY id"));
+        q.prepare(QStringLiteral("SELECT at, text, (%1) | (mode << 8) | (correct << 16) | "
+                                 "(wrong << 32) FROM events WHERE file = ? AND kind IN ('right', "
+                                 "'wrong', 'remembered', 'notyet', 'giveup', 'undo', 'seed') "
+                                 "ORDER BY id")
+                      .arg(kindNumber));
         q.addBindValue(*file);
         if (!q.exec())
             return;
         LogEvent e;
         e.file = fileName;
+        // The texts named, as a set of their ids.
+        std::vector<bool> named;
+        qint64 first = std::numeric_limits<qint64>::max();
+        qint64 last = 0;
         while (q.next()) {
-            const auto kind = KindNamed(q.value(3).toString());
-            if (!kind)
+            const qint64 packed = q.value(2).toLongLong();
+            const int kind = static_cast<int>(packed & 0xFF);
+            if (kind == 255)
                 continue;
             e.at = q.value(0).toLongLong();
-            e.line = q.value(1).toInt();
-            e.text = q.value(2).toString();
-            e.kind = *kind;
-            e.correct = q.value(4).toInt();
-            e.wrong = q.value(5).toInt();
-            e.mode = q.value(6).toInt();
+            e.textId = q.value(1).toLongLong();
+            e.kind = static_cast<LogKind>(kind);
+            e.mode = static_cast<int>((packed >> 8) & 0xFF);
+            e.correct = static_cast<int>((packed >> 16) & 0xFFFF);
+            e.wrong = static_cast<int>((packed >> 32) & 0xFFFF);
+            if (e.textId > 0) {
+                if (static_cast<qint64>(named.size()) <= e.textId)
+                    named.resize(static_cast<size_t>(e.textId) * 2, false);
+                named[static_cast<size_t>(e.textId)] = true;
+                first = std::min(first, e.textId);
+                last = std::max(last, e.textId);
+            }
             each(e);
+        }
+        if (last == 0)
+            return;
+        // A file's texts were mostly added together: one pass over their
+        // span of the table.
+        q.prepare(QStringLiteral("SELECT id, text FROM texts WHERE id BETWEEN ? AND ?"));
+        q.addBindValue(first);
+        q.addBindValue(last);
+        if (!q.exec())
+            return;
+        while (q.next()) {
+            const qint64 id = q.value(0).toLongLong();
+            if (id > 0 && id < static_cast<qint64>(named.size()) && named[static_cast<size_t>(id)])
+                texts(id, q.value(1).toString());
         }
     }
 
@@ -319,20 +448,18 @@ public:
             return days;
         // Each answer's day is the local date of its moment the day-start
         // hour earlier, by the local offset in force at that moment (summer
-        // time included), as the schedule counts days.
+        // time included), as the schedule counts days; every moment of a
+        // quarter of an hour has the same.
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(
-            // An answer taken back by 元に戻す is no answer.
-            QStringLiteral("SELECT CAST(julianday(date(at / 1000 - ?, 'unixepoch', 'localtime')) "
-                           "+ 0.5 AS INTEGER) AS day, "
-                           "SUM(CASE kind WHEN 'undo' THEN -1 ELSE 1 END) FROM events "
-                           "WHERE at >= ? AND kind IN ('right', 'wrong', 'remembered', 'notyet', "
-                           "'undo') GROUP BY day HAVING day >= ? ORDER BY day"));
+        q.prepare(QStringLiteral(
+            "SELECT CAST(julianday(date(quarter * 900 - ?, 'unixepoch', 'localtime')) + 0.5 AS "
+            "INTEGER) AS day, SUM(n) FROM answers WHERE quarter >= ? GROUP BY day "
+            "HAVING day >= ? ORDER BY day"));
         q.addBindValue(qint64(dayStartHour) * 3600);
         // Julian day 2440588 is 1970-01-01; a day's margin either side of
         // any offset.
-        q.addBindValue((qint64(fromDay) - 2440588 - 2) * 86400000);
+        q.addBindValue((qint64(fromDay) - 2440588 - 2) * 96);
         q.addBindValue(fromDay);
         if (!q.exec())
             return days;
@@ -381,6 +508,36 @@ private:
         return fileIds[file] = q.lastInsertId().toLongLong();
     }
 
+    // The id of a question's text in the log, made when the log has none.
+    std::optional<qint64> TextId(const QString& text, QSqlError* error)
+    {
+        // A null text would be looked up as NULL.
+        const QString t = text.isNull() ? QStringLiteral("") : text;
+        if (const auto known = textIds.constFind(t); known != textIds.cend())
+            return *known;
+        if (textIds.size() >= RememberedTexts)
+            textIds.clear();
+        const qint64 hash = TextHash(t);
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT id, text FROM texts WHERE hash = ?"));
+        q.addBindValue(hash);
+        if (q.exec()) {
+            while (q.next()) {
+                if (q.value(1).toString() == t)
+                    return textIds[t] = q.value(0).toLongLong();
+            }
+        }
+        q.prepare(QStringLiteral("INSERT INTO texts (hash, text) VALUES (?, ?)"));
+        q.addBindValue(hash);
+        q.addBindValue(t);
+        if (!q.exec()) {
+            *error = q.lastError();
+            return std::nullopt;
+        }
+        return textIds[t] = q.lastInsertId().toLongLong();
+    }
+
     void ReadUnsaved(const QString& fileName, std::vector<LogEvent>& events)
     {
         const std::optional<qint64> file = FileId(fileName, false);
@@ -398,9 +555,9 @@ private:
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral(
-            "SELECT at, lines, total, line, text, mode, kind, seconds, correct, wrong "
-            "FROM events WHERE file = ? AND id > ? "
-            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
+            "SELECT e.at, e.lines, e.total, e.line, t.text, e.mode, e.kind, e.ms, e.correct, "
+            "e.wrong FROM events e JOIN texts t ON t.id = e.text WHERE e.file = ? AND e.id > ? "
+            "AND e.kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY e.id"));
         q.addBindValue(*file);
         q.addBindValue(after);
         if (!q.exec())
@@ -418,7 +575,7 @@ private:
             e.text = q.value(4).toString();
             e.mode = q.value(5).toInt();
             e.kind = *kind;
-            e.seconds = q.value(7).toDouble();
+            e.seconds = static_cast<double>(q.value(7).toLongLong()) / 1000;
             e.correct = q.value(8).toInt();
             e.wrong = q.value(9).toInt();
             events.push_back(std::move(e));
@@ -433,10 +590,14 @@ private:
         // Counters from before the file's last clear were cleared with it.
         QSqlQuery q(db());
         q.setForwardOnly(true);
+        // Each text's last counting event: SQLite takes the other columns of
+        // a group from the row MAX picks.
         q.prepare(QStringLiteral(
-            "SELECT text, correct, wrong FROM events WHERE file = ? AND line > 0 AND id > "
+            "SELECT t.text, e.correct, e.wrong FROM (SELECT text, correct, wrong, MAX(id) "
+            "FROM events WHERE file = ? AND line > 0 AND id > "
             "(SELECT IFNULL(MAX(id), 0) FROM events WHERE file = ? AND kind = 'clear') "
-            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') ORDER BY id"));
+            "AND kind IN ('right', 'wrong', 'remembered', 'notyet', 'undo') GROUP BY text) e "
+            "JOIN texts t ON t.id = e.text"));
         q.addBindValue(*file);
         q.addBindValue(*file);
         if (!q.exec())
@@ -452,14 +613,15 @@ private:
             return;
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT line, text FROM events WHERE file = ? AND lines = ? "
-                                 "AND total = ? AND line > 0 ORDER BY id"));
+        // The newest text of a line is the one its file had last.
+        q.prepare(QStringLiteral("SELECT e.line, t.text FROM (SELECT line, text, MAX(id) "
+                                 "FROM events WHERE file = ? AND lines = ? AND total = ? "
+                                 "AND line > 0 GROUP BY line) e JOIN texts t ON t.id = e.text"));
         q.addBindValue(*file);
         q.addBindValue(lines);
         q.addBindValue(total);
         if (!q.exec())
             return;
-        // The newest text of a line is the one its file had last.
         while (q.next())
             texts.insert(q.value(0).toInt(), q.value(1).toString());
     }
@@ -522,17 +684,15 @@ private:
         while (q.next())
             tables << q.value(0).toString();
         for (const QString& table : tables) {
-            const auto* shape =
-                std::find_if(std::begin(Shapes), std::end(Shapes),
-                             [&](const auto& s) { return table == QLatin1String(s.first); });
-            if (shape == std::end(Shapes))
-                return Health::Foreign;
             QStringList columns;
-            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table)))
                 return Health::Damaged;
             while (q.next())
                 columns << q.value(1).toString();
-            if (columns.join(u' ') != QLatin1String(shape->second))
+            const QString shape = columns.join(u' ');
+            if (std::none_of(std::begin(Shapes), std::end(Shapes), [&](const auto& s) {
+                    return table == QLatin1String(s.first) && shape == QLatin1String(s.second);
+                }))
                 return Health::Foreign;
         }
         return Health::Ours;
@@ -549,10 +709,15 @@ private:
         QSqlQuery q(db());
         if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
             return Prepared::Failed;
-        if (q.value(0).toInt() > StudyLogVersion)
+        const int version = q.value(0).toInt();
+        if (version > StudyLogVersion)
             return Prepared::Newer;
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
+            !q.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKib)))
+            return Prepared::Failed;
+        if (version < 2 && HasTable(QStringLiteral("events")) &&
+            !HasTable(QStringLiteral("texts")) && !FromFirstVersion())
             return Prepared::Failed;
         for (const char* statement : Schema) {
             if (!q.exec(QString::fromLatin1(statement)))
@@ -565,6 +730,67 @@ private:
         return Prepared::Ready;
     }
 
+    bool HasTable(const QString& table)
+    {
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        q.addBindValue(table);
+        return q.exec() && q.next();
+    }
+
+    // A log of version 1 takes the schema of today in place, in one
+    // transaction: a step that fails leaves it as it was, to be read again
+    // as it is at the next start. Its events keep their ids and every value.
+    bool FromFirstVersion()
+    {
+        QSqlDatabase d = db();
+        if (!d.transaction())
+            return false;
+        bool done = true;
+        {
+            QSqlQuery q(d);
+            auto run = [&](const char* statement) {
+                done = done && q.exec(QString::fromLatin1(statement));
+            };
+            std::for_each(std::begin(FromVersion1), std::end(FromVersion1), run);
+            std::for_each(std::begin(Schema), std::end(Schema), run);
+            std::for_each(std::begin(FromVersion1Texts), std::end(FromVersion1Texts), run);
+            done = done && HashTexts();
+            std::for_each(std::begin(FromVersion1Copy), std::end(FromVersion1Copy), run);
+            done = done && q.exec(QStringLiteral("PRAGMA user_version = %1").arg(StudyLogVersion));
+        }
+        if (done && d.commit()) {
+            // The rows of version 1 leave their pages free: the file
+            // shrinks to what the log holds now.
+            QSqlQuery(d).exec(QStringLiteral("VACUUM"));
+            return true;
+        }
+        d.rollback();
+        return false;
+    }
+
+    // Every text's hash, for texts put in by SQL alone.
+    bool HashTexts()
+    {
+        std::vector<std::pair<qint64, qint64>> hashes;
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT id, text FROM texts")))
+            return false;
+        while (q.next())
+            hashes.push_back({q.value(0).toLongLong(), TextHash(q.value(1).toString())});
+        q.finish();
+        if (!q.prepare(QStringLiteral("UPDATE texts SET hash = ? WHERE id = ?")))
+            return false;
+        for (const auto& [id, hash] : hashes) {
+            q.bindValue(0, hash);
+            q.bindValue(1, id);
+            if (!q.exec())
+                return false;
+        }
+        return true;
+    }
+
     void Close()
     {
         if (QSqlDatabase::contains(name)) {
@@ -572,6 +798,7 @@ private:
             QSqlDatabase::removeDatabase(name);
         }
         fileIds.clear();
+        textIds.clear();
         open = false;
     }
 
@@ -587,6 +814,7 @@ private:
     bool retriable = false;    // not opened, for a reason that may pass
     bool saidNotOpened = false;
     QHash<QString, qint64> fileIds; // the files' ids, as looked up or made
+    QHash<QString, qint64> textIds; // the texts' ids, as looked up or made (some)
 };
 
 StudyLog::StudyLog(const QString& logPath, QObject* parent) : QObject(parent), path(logPath)
@@ -656,13 +884,14 @@ void StudyLog::Recall(const QString& file, int lines, qint64 total)
 }
 
 void StudyLog::Scan(const QString& file, std::function<void(const LogEvent&)> each,
-                    QObject* context, std::function<void()> done)
+                    std::function<void(qint64 id, const QString& text)> texts, QObject* context,
+                    std::function<void()> done)
 {
     QMetaObject::invokeMethod(
         writer,
-        [this, w = writer, file, each = std::move(each), context = QPointer<QObject>(context),
-         done = std::move(done)] {
-            w->Scan(file, each);
+        [this, w = writer, file, each = std::move(each), texts = std::move(texts),
+         context = QPointer<QObject>(context), done = std::move(done)] {
+            w->Scan(file, each, texts);
             // Back on this object's thread, where context may have gone meanwhile.
             QMetaObject::invokeMethod(
                 this,

@@ -41,6 +41,9 @@ struct LogEvent
     qint64 total = 0;
     int line = 0; // the question's line in the file; 0 for the whole file
     QString text; // the question's line
+    // The id the log keeps the text under, where a step hands ids instead of
+    // texts (Scan).
+    qint64 textId = 0;
     int mode = 0; // the operation mode
     LogKind kind = LogKind::Right;
     double seconds = 0; // from the question's showing to the event
@@ -95,9 +98,13 @@ public:
     void Recall(const QString& file, int lines = 0, qint64 total = 0);
     // Hands every event of file that the review schedule follows (verdicts,
     // grades, give-ups, undos and seeds), in order, to each on the log's
-    // thread, then calls done on context's thread. Rows queued before are
-    // read too. With the log off, done is called with nothing read.
-    void Scan(const QString& file, std::function<void(const LogEvent&)> each, QObject* context,
+    // thread, each naming its text by textId alone; then each text those
+    // events named, once, with its id, to texts; then calls done on context's
+    // thread. A year of events is then a read of numbers, and each sentence
+    // is read once. Rows queued before are read too. With the log off, done
+    // is called with nothing read.
+    void Scan(const QString& file, std::function<void(const LogEvent&)> each,
+              std::function<void(qint64 id, const QString& text)> texts, QObject* context,
               std::function<void()> done);
     // The number of answers on each day (the learner's days as Julian day
     // numbers, starting at dayStartHour local time) from the day fromDay on,
@@ -136,7 +143,8 @@ private:
     std::vector<LogEvent> pending;
 };
 
-// The log's schema version, kept in PRAGMA user_version.
-inline constexpr int StudyLogVersion = 1;
+// The log's schema version, kept in PRAGMA user_version. Version 1 kept each
+// event's text in its row; 2 keeps each text once, in a table the events name.
+inline constexpr int StudyLogVersion = 2;
 // Marks the log as ours, in PRAGMA application_id ("QMLG").
 inline constexpr qint32 StudyLogApplicationId = 0x514D4C47;

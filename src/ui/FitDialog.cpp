@@ -62,7 +62,7 @@ FitDialog::FitDialog(ScheduleKeeper& scheduleKeeper, QSettings& settingsStore, Q
     auto days = std::make_shared<DayCache>();
     keeper.Log().Scan(
         keeper.File(), [collected, days](const LogEvent& e) { collected->Add(e, days->Day(e.at)); },
-        this, [this, collected] { Read(collected->Take()); });
+        [](qint64, const QString&) {}, this, [this, collected] { Read(collected->Take()); });
 }
 
 FitDialog::~FitDialog()

@@ -25,10 +25,17 @@ public:
     explicit QuestionTableModel(const Module1& state, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // Without asking rowCount and columnCount again: a sort asks for an
+    // index at every comparison.
+    QModelIndex index(int row, int column,
+                      const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+
+    // Whether row a comes before row b by column, as its values compare.
+    bool Less(int a, int b, int column) const;
 
     // The table was loaded, mixed or cleared.
     void Reset();
@@ -36,5 +43,8 @@ public:
     void RecordChanged(int index);
 
 private:
+    int CountRows() const;
+
     const Module1& m;
+    int rows = 0; // as the table held at the last reset
 };

@@ -49,7 +49,7 @@ double RetentionDialog::ReviewsPerDay(double r) const
     const Fsrs::Parameters& w = Fsrs::Current().weights;
     int reviews = 0;
     for (int i = 1; i <= m.QuestionLineCount() && m.HoldsRecord(i); ++i) {
-        if (const ReviewCard* card = schedule->Find(m.QuestionTable()[size_t(i)].Text))
+        if (const ReviewCard* card = schedule->Find(m.QuestionTable()[size_t(i)].LineNo))
             reviews += Fsrs::ReviewsWithin({card->memory.stability, card->memory.difficulty},
                                            card->lastDay, w, r, today, Days);
     }

@@ -30,15 +30,25 @@
 #include <numeric>
 
 QuestionTableModel::QuestionTableModel(const Module1& state, QObject* parent)
-    : QAbstractTableModel(parent), m(state)
+    : QAbstractTableModel(parent), m(state), rows(CountRows())
 {}
+
+int QuestionTableModel::CountRows() const
+{
+    return std::max(
+        0, std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1));
+}
 
 int QuestionTableModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid())
-        return 0;
-    return std::max(
-        0, std::min(m.QuestionLineCount(), static_cast<int>(m.QuestionTable().size()) - 1));
+    return parent.isValid() ? 0 : rows;
+}
+
+QModelIndex QuestionTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (parent.isValid() || row < 0 || row >= rows || column < 0 || column >= ColumnCount)
+        return {};
+    return createIndex(row, column);
 }
 
 int QuestionTableModel::columnCount(const QModelIndex& parent) const
@@ -73,6 +83,48 @@ QVariant QuestionTableModel::data(const QModelIndex& index, int role) const
     }
 }
 
+bool QuestionTableModel::Less(int a, int b, int column) const
+{
+    const QuestionRecord& l = m.QuestionTable()[static_cast<size_t>(a + 1)];
+    const QuestionRecord& r = m.QuestionTable()[static_cast<size_t>(b + 1)];
+    // The parts as the columns show them: no Japanese without a TAB.
+    auto english = [](QStringView t) {
+        const qsizetype tab = t.indexOf(u'\t');
+        return tab < 0 ? t : t.left(tab);
+    };
+    auto japanese = [](QStringView t) {
+        const qsizetype tab = t.indexOf(u'\t');
+        return tab < 0 ? QStringView() : t.sliced(tab + 1);
+    };
+    switch (column) {
+    case LineColumn:
+        return l.LineNo < r.LineNo;
+    case JapaneseColumn:
+        return japanese(l.Text).compare(japanese(r.Text)) < 0;
+    case EnglishColumn:
+        return english(l.Text).compare(english(r.Text)) < 0;
+    case CorrectColumn:
+        return l.CorrectCount < r.CorrectCount;
+    case WrongColumn:
+        return l.WrongCount < r.WrongCount;
+    default:
+        return false;
+    }
+}
+
+void QuestionFilter::setSourceModel(QAbstractItemModel* model)
+{
+    table = qobject_cast<const QuestionTableModel*>(model);
+    QSortFilterProxyModel::setSourceModel(model);
+}
+
+bool QuestionFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const
+{
+    if (table)
+        return table->Less(left.row(), right.row(), left.column());
+    return QSortFilterProxyModel::lessThan(left, right);
+}
+
 QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -84,6 +136,7 @@ QVariant QuestionTableModel::headerData(int section, Qt::Orientation orientation
 void QuestionTableModel::Reset()
 {
     beginResetModel();
+    rows = CountRows();
     endResetModel();
 }
 
@@ -477,6 +530,10 @@ StudyStatus::StudyStatus(StudySession& session, QWidget* parent)
     table = new QTableView(bottom);
     table->setObjectName(QStringLiteral("questionTable"));
     table->setModel(filter);
+    // Most wrong first: the questions that keep failing lead. Set before the
+    // sorting is turned on, which sorts at once by what the header shows.
+    table->horizontalHeader()->setSortIndicator(QuestionTableModel::WrongColumn,
+                                                Qt::DescendingOrder);
     table->setSortingEnabled(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -498,8 +555,6 @@ StudyStatus::StudyStatus(StudySession& session, QWidget* parent)
                                                     QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(QuestionTableModel::EnglishColumn,
                                                     QHeaderView::Stretch);
-    // Most wrong first: the questions that keep failing lead.
-    table->sortByColumn(QuestionTableModel::WrongColumn, Qt::DescendingOrder);
     bottomColumn->addWidget(table, 1);
     message = new QLabel(bottom);
     message->setObjectName(QStringLiteral("message"));
@@ -547,7 +602,9 @@ void StudyStatus::Refresh()
     model->Reset();
     map->Refresh();
     ShowTotals();
-    ShowFiles();
+    // The other files are read from english.ini when their tab is looked at.
+    if (tabs->currentWidget() == files)
+        ShowFiles();
     if (tabs->currentWidget() == record)
         ShowRecord();
     ShowQuestion(m.CurrentIndex);

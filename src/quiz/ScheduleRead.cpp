@@ -1,0 +1,96 @@
+#include "quiz/ScheduleRead.h"
+
+#include "quiz/ModeRules.h"
+
+#include <algorithm>
+#include <memory>
+
+ScheduleRead::ScheduleRead(TextLines fileLines, int questionCount)
+    : lines(std::move(fileLines)), count(std::clamp(questionCount, 0, lines.Count()))
+{}
+
+void ScheduleRead::Event(const LogEvent& e)
+{
+    // Named 1, 2, ... as the texts come: a small key for a text of any id.
+    const size_t id = static_cast<size_t>(std::max<qint64>(e.textId, 0));
+    if (id >= names.size())
+        names.resize(std::max(id + 1, names.size() * 2), 0);
+    int& name = names[id];
+    if (name == 0)
+        name = ++named;
+    built[static_cast<size_t>(DirectionOf(e.mode))].Apply(name, e.kind, days.Day(e.at), e.correct,
+                                                          e.wrong);
+}
+
+void ScheduleRead::Text(qint64 id, QStringView text)
+{
+    Index();
+    if (id <= 0 || static_cast<size_t>(id) >= names.size() || names[static_cast<size_t>(id)] == 0)
+        return;
+    const size_t name = static_cast<size_t>(names[static_cast<size_t>(id)]);
+    if (questions.size() <= name)
+        questions.resize(static_cast<size_t>(named) + 1, 0);
+    const int line = LineOf(text);
+    questions[name] = line > 0 ? line : count + ++gone;
+}
+
+std::array<ReviewSchedule, 2> ScheduleRead::Take()
+{
+    Index();
+    questions.resize(static_cast<size_t>(named) + 1, 0);
+    names = {};
+    // A text the log names but does not hold (it cannot, but a log is a
+    // file anyone can edit) is a question of its own.
+    for (size_t name = 1; name < questions.size(); ++name) {
+        if (questions[name] == 0)
+            questions[name] = count + ++gone;
+    }
+    // Lines of one text share the first one's state, as the log's events
+    // of that text do.
+    QHash<int, int> sameAs;
+    for (size_t i = 0; i < byHash.size(); ++i) {
+        for (size_t j = i; j-- > 0 && byHash[j].first == byHash[i].first;) {
+            if (lines[byHash[j].second] == lines[byHash[i].second]) {
+                sameAs.insert(byHash[i].second, LineOf(lines[byHash[i].second]));
+                break;
+            }
+        }
+    }
+    for (ReviewSchedule& s : built) {
+        s.Rename([this](int name) { return questions[static_cast<size_t>(name)]; });
+        s.ShareLines(sameAs);
+    }
+    return std::move(built);
+}
+
+void ScheduleRead::Index()
+{
+    if (std::exchange(indexed, true))
+        return;
+    byHash.reserve(static_cast<size_t>(count));
+    for (int line = 1; line <= count; ++line) {
+        if (!lines[line].isEmpty())
+            byHash.push_back({qHash(lines[line]), line});
+    }
+    std::sort(byHash.begin(), byHash.end());
+}
+
+int ScheduleRead::LineOf(QStringView text) const
+{
+    auto at = std::lower_bound(byHash.begin(), byHash.end(), std::pair{qHash(text), 0});
+    for (; at != byHash.end() && at->first == qHash(text); ++at) {
+        if (lines[at->second] == text)
+            return at->second;
+    }
+    return 0;
+}
+
+void ReadSchedules(StudyLog& log, const QString& file, const TextLines& lines, int count,
+                   QObject* context, std::function<void(std::array<ReviewSchedule, 2>)> done)
+{
+    auto read = std::make_shared<ScheduleRead>(lines, count);
+    log.Scan(
+        file, [read](const LogEvent& e) { read->Event(e); },
+        [read](qint64 id, const QString& text) { read->Text(id, text); }, context,
+        [read, done = std::move(done)] { done(read->Take()); });
+}
