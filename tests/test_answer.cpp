@@ -601,6 +601,9 @@ private slots:
         QTest::newRow("no extra that is a word of the sentence, in any case or mark")
             << "We won." << L{"WON!", "we,", "Won", "lost", "lost", "ran", "sat", "met"}
             << L{"lost", "ran", "sat", "we", "won"} << L{"we", " won"} << "We won.";
+        QTest::newRow("an ending inside quotes comes off with them")
+            << "He said, \"Stop it!\"" << L{} << L{"\"Stop", "he", "it", "said,"}
+            << L{"he", " said,", " \"Stop", " it"} << "He said, \"Stop it!\"";
         QTest::newRow("no other sentence: no extras")
             << "Go now." << L{} << L{"go", "now"} << L{"go", " now"} << "Go now.";
     }

@@ -248,6 +248,12 @@ private slots:
                                       << "1/0";
         QTest::newRow("wrong order") << "rsagb"
                                      << "0/1";
+        // The rest of the last word and the blank after it are its own: the
+        // verdict stays on screen, though extra words are left unused.
+        QTest::newRow("wrong order, a blank after it") << "rsagb "
+                                                       << "0/1";
+        QTest::newRow("the last word typed out, a blank after it") << "she reads a good book "
+                                                                   << "1/0";
     }
     void typingHardButtons()
     {
@@ -269,6 +275,8 @@ private slots:
         Press(keys, w);
         const QuestionRecord& r = p->m().QuestionTable()[1];
         QCOMPARE(QString("%1/%2").arg(r.CorrectCount).arg(r.WrongCount), counts);
+        QCOMPARE(p->m().Current().LineNo, 1);
+        QVERIFY(!w.Ui().Verdict->text().isEmpty());
     }
 
     // Every command is in the 学習 menu with its key, and its button says it.

@@ -430,6 +430,18 @@ private slots:
         }
     }
 
+    // Past the last question nothing is on display: a give-up shows nothing
+    // and records nothing.
+    void giveUpPastTheEnd()
+    {
+        Fixture f(0);
+        while (f.s->Next(std::nullopt) == MoveResult::Found) {
+        }
+        QCOMPARE(f.s->CurrentPhase(), Phase::Idle);
+        QCOMPARE(f.s->GiveUp(), std::nullopt);
+        QVERIFY(f.answers.empty());
+    }
+
     // The rules in one table: nothing is judged, graded or given up from a
     // phase that does not allow it.
     void table()

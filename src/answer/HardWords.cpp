@@ -4,6 +4,8 @@
 #include "answer/WordSplit.h"
 #include "store/TextCompare.h"
 
+#include <algorithm>
+
 namespace {
 
 // What ends a sentence and goes back on when it is judged.
@@ -73,11 +75,21 @@ HardWords MakeHardWords(const QString& english, const QSet<QString>& capitalised
     QStringList words = SplitWords(QStringLiteral("%1\t").arg(english));
     if (words.isEmpty())
         return hard;
-    // The ending off the last word, the capital off the first.
+    // The ending off the last word (with the quotes or bracket that close
+    // it), the capital off the first.
     QString& last = words.last();
-    while (!last.isEmpty() && IsEnding(last.back())) {
-        hard.ending.prepend(last.back());
-        last.chop(1);
+    const auto closes = [](QChar c) {
+        return IsEnding(c) || c == u'"' || c == u'\'' || c == u')' || c == u'”' || c == u'’' ||
+               c == u'」';
+    };
+    qsizetype cut = last.size();
+    while (cut > 0 && closes(last[cut - 1]))
+        --cut;
+    // Only an ending that holds a full stop, ! or ? is taken: a quote alone
+    // is part of the word.
+    if (std::any_of(last.begin() + cut, last.end(), IsEnding)) {
+        hard.ending = last.mid(cut);
+        last.truncate(cut);
     }
     if (last.trimmed().isEmpty() && words.size() > 1) {
         words.removeLast();

@@ -47,6 +47,7 @@ void Use(const std::array<double, 21>* weights, double retention)
     auto next = std::make_unique<InForce>();
     if (weights) {
         next->weights = *weights;
+        next->model = Model::Weights<double>(*weights);
         next->fitted = true;
     }
     next->retention = std::clamp(retention, LowestRetention, HighestRetention);
@@ -57,7 +58,7 @@ void Use(const std::array<double, 21>* weights, double retention)
 
 double Retrievability(double days, double stability)
 {
-    const auto& w = Current().weights;
+    const auto& w = Current().model;
     if (stability <= 0)
         return 0;
     return Model::Retrievability(w, days, stability);
@@ -65,14 +66,14 @@ double Retrievability(double days, double stability)
 
 Memory First(Grade grade)
 {
-    const auto& w = Current().weights;
+    const auto& w = Current().model;
     return {Bounded(w[static_cast<int>(grade) - 1]),
             Model::ClampDifficulty(Model::InitialDifficulty(w, G(grade)))};
 }
 
 Memory Next(const Memory& memory, double days, Grade grade)
 {
-    const auto& w = Current().weights;
+    const auto& w = Current().model;
     Memory next;
     if (days < 1) {
         next.stability = Bounded(Model::SameDayStability(w, memory.stability, G(grade)));
@@ -94,7 +95,7 @@ int Interval(double stability)
 
 int IntervalAt(double stability, double retention)
 {
-    const auto& w = Current().weights;
+    const auto& w = Current().model;
     const double days =
         stability / Model::Factor(w) * (std::pow(retention, 1.0 / Model::Decay(w)) - 1.0);
     return static_cast<int>(std::clamp(std::round(days), 1.0, double(MaximumInterval)));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "quiz/FsrsModel.h"
+
 #include <array>
 
 // The FSRS-6 memory model as published by the open-spaced-repetition project:
@@ -41,6 +43,8 @@ struct InForce
     std::array<double, 21> weights = Weights;
     double retention = DesiredRetention;
     bool fitted = false; // the weights were fitted to the learner
+    // The weights with their constant parts, worked out when put in force.
+    Model::Weights<double> model{Weights};
 };
 const InForce& Current();
 // Puts weights and retention in force (weights nullptr: the defaults).

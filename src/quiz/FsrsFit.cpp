@@ -203,8 +203,9 @@ double LogLoss(const std::vector<History>& histories, const Parameters& w, Param
     int items = 0;
     if (!gradient) {
         double total = 0;
+        const Model::Weights<double> model(w);
         for (const History& h : histories)
-            AddLoss(h, w, total, items);
+            AddLoss(h, model, total, items);
         return items > 0 ? total / items : 0;
     }
     std::array<Dual, 21> dw;
@@ -213,8 +214,9 @@ double LogLoss(const std::vector<History>& histories, const Parameters& w, Param
         dw[i].d[i] = 1;
     }
     Dual total;
+    const Model::Weights<Dual> model(dw);
     for (const History& h : histories)
-        AddLoss(h, dw, total, items);
+        AddLoss(h, model, total, items);
     for (size_t i = 0; i < 21; ++i)
         (*gradient)[i] = items > 0 ? total.d[i] / items : 0;
     return items > 0 ? total.v / items : 0;
@@ -225,10 +227,11 @@ namespace {
 // Replays a history under w: its first review sets the memory, each later
 // one moves it; item(r, grade) hears each review a day or more after the one
 // before, with the recall predicted for it.
-template <class Item> FitMemory Replay(const History& h, const Parameters& w, Item item)
+template <class Item> FitMemory Replay(const History& h, const Parameters& weights, Item item)
 {
     if (h.empty())
         return {};
+    const Model::Weights<double> w(weights);
     FitMemory m{Model::BoundStability(w[static_cast<size_t>(h[0].grade) - 1], MinimumStability,
                                       MaximumStability),
                 Model::ClampDifficulty(Model::InitialDifficulty(w, h[0].grade))};
@@ -284,9 +287,10 @@ double CalibrationRmse(const std::vector<History>& histories, const Parameters& 
     return std::sqrt(sum / items);
 }
 
-int ReviewsWithin(const FitMemory& start, int lastDay, const Parameters& w, double retention,
+int ReviewsWithin(const FitMemory& start, int lastDay, const Parameters& weights, double retention,
                   int today, int days)
 {
+    const Model::Weights<double> w(weights);
     FitMemory m = start;
     int reviews = 0;
     int last = lastDay;

@@ -14,22 +14,37 @@ using std::exp;
 using std::log;
 using std::pow;
 
-template <class T> using Weights = std::array<T, 21>;
+// The 21 parameters, and the parts of the formulas that depend on them
+// alone, worked out once: a year's log asks for a million reviews.
+template <class T> struct Weights
+{
+    std::array<T, 21> w;
+    T decay;        // the forgetting curve's power: -w20
+    T factor;       // R falls to 0.9 after S days
+    T easy;         // a first Easy's difficulty, which difficulty reverts to
+    T expW8;        // the recall's growth
+    T sameDayLapse; // the most a lapse keeps of stability
+
+    explicit Weights(const std::array<T, 21>& weights)
+        : w(weights), decay(-w[20]), factor(exp(log(0.9) / decay) - 1.0),
+          easy(w[4] - exp(w[5] * 3.0) + 1.0), expW8(exp(w[8])), sameDayLapse(exp(w[17] * w[18]))
+    {}
+    const T& operator[](size_t i) const { return w[i]; }
+};
 
 template <class T> T Decay(const Weights<T>& w)
 {
-    return -w[20];
+    return w.decay;
 }
 
-// R falls to 0.9 after S days.
 template <class T> T Factor(const Weights<T>& w)
 {
-    return exp(log(0.9) / Decay(w)) - 1.0;
+    return w.factor;
 }
 
 template <class T> T Retrievability(const Weights<T>& w, double days, const T& stability)
 {
-    return pow(1.0 + Factor(w) * std::max(days, 0.0) / stability, Decay(w));
+    return pow(1.0 + w.factor * std::max(days, 0.0) / stability, w.decay);
 }
 
 // The difficulty of a first review, unclamped: the mean that difficulty
@@ -49,13 +64,13 @@ template <class T> T NextDifficulty(const Weights<T>& w, const T& d, double grad
     const T delta = w[6] * -(grade - 3.0);
     // Linear damping: the nearer 10, the smaller the step.
     const T damped = d + delta * (10.0 - d) / 9.0;
-    return ClampDifficulty(w[7] * InitialDifficulty(w, 4.0) + (1.0 - w[7]) * damped);
+    return ClampDifficulty(w[7] * w.easy + (1.0 - w[7]) * damped);
 }
 
 template <class T>
 T RecallStability(const Weights<T>& w, const T& s, const T& d, const T& r, double grade)
 {
-    T factor = exp(w[8]) * (11.0 - d) * pow(s, -w[9]) * (exp(w[10] * (1.0 - r)) - 1.0);
+    T factor = w.expW8 * (11.0 - d) * pow(s, -w[9]) * (exp(w[10] * (1.0 - r)) - 1.0);
     if (grade == 2.0)
         factor = factor * w[15];
     if (grade == 4.0)
@@ -68,7 +83,7 @@ template <class T> T ForgetStability(const Weights<T>& w, const T& s, const T& d
     const T longTerm =
         w[11] * pow(d, -w[12]) * (pow(s + 1.0, w[13]) - 1.0) * exp(w[14] * (1.0 - r));
     // Forgetting never leaves a memory more stable than a same-day lapse would.
-    const T sameDay = s / exp(w[17] * w[18]);
+    const T sameDay = s / w.sameDayLapse;
     return longTerm < sameDay ? longTerm : sameDay;
 }
 

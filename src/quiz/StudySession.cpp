@@ -417,7 +417,8 @@ std::optional<bool> StudySession::Undo()
 
 std::optional<QString> StudySession::GiveUp()
 {
-    if (m.QuestionLineCount() < 1 || !Allows(Command::GiveUp))
+    // Nothing on display (no file, or past the last question): nothing to show.
+    if (!m.HoldsRecord(m.CurrentIndex) || !Allows(Command::GiveUp))
         return std::nullopt;
     // A showing grades the schedule once: a give-up after its verdict shows
     // the answer and records nothing.

@@ -85,6 +85,8 @@ StudyView::StudyView(MainControls& controls, StudySession& studySession,
     connect(ui.BNotYet, &QPushButton::clicked, this, [this] { run([this] { Grade(false); }); });
     connect(ui.BRemembered, &QPushButton::clicked, this, [this] { run([this] { Grade(true); }); });
     panel = new WordButtonPanel(words0, run, client);
+    // The harder buttons complete an answer with extra words left unused.
+    panel->SetJudged([this] { return session.Answered(); });
     commentColour = ui.LabelCHK->palette().color(QPalette::WindowText);
     connect(panel, &WordButtonPanel::Clicked, this,
             [this](int index) { run([this, index] { Word(index); }); });
@@ -547,7 +549,9 @@ void StudyView::GiveUp()
     const QString built = AnswerText();
     const auto english = session.GiveUp();
     if (!english) {
-        Say(Messages::NoQuestionFile);
+        // Past the last question there is no answer to show.
+        if (m.QuestionLineCount() < 1)
+            Say(Messages::NoQuestionFile);
         return;
     }
     ShuffleStrings(m.GiveupMessageCount, m.GiveupMessages);

@@ -304,7 +304,7 @@ void WordButtonPanel::PickKey(const WordPicker::Result& result)
     // The answer's last word chosen from its first letters: the letters the
     // typist goes on with, and the Space after them, finish that word; they
     // never reach the command that has the focus after the verdict.
-    if (!result.choose.empty() && Holds(result.choose.back()) && AllUsed()) {
+    if (!result.choose.empty() && Holds(result.choose.back()) && (judged ? judged() : AllUsed())) {
         finishing =
             FoldedLetters(WordOf(result.choose.back())).mid(FoldedLetters(picker.Typed()).size());
     }

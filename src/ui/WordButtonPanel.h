@@ -60,6 +60,10 @@ public:
     bool Key(const QKeyEvent& key);
     // The button that takes the keyboard first, or null.
     QPushButton* First() const;
+    // Whether the word just chosen completed the answer (it was judged): the
+    // keys that finish that word are then its own. Without it, when every
+    // button is used.
+    void SetJudged(std::function<bool()> wasJudged) { judged = std::move(wasJudged); }
 
 signals:
     // A button was clicked: the window runs its click as a command.
@@ -84,5 +88,6 @@ private:
     // The answer was completed by typing: keys that go on with its last word
     // (its letters still to come) and the blank after it are its.
     std::optional<QString> finishing;
+    std::function<bool()> judged;
     QPointer<QScrollArea> wordArea; // only for a sentence too long for the area
 };
