@@ -139,7 +139,7 @@ void QtSpeaker::Probe()
         TakeProbe(answer);
     };
     connect(probe, &QProcess::finished, this, done);
-    connect(probe, &QProcess::errorOccurred, this, [this, done](QProcess::ProcessError error) {
+    connect(probe, &QProcess::errorOccurred, this, [done](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
             done();
     });
