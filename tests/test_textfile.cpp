@@ -1,6 +1,7 @@
 // The reader every text file goes through, and the question records built from it.
 #include "TestSupport.h"
 #include "store/Questions.h"
+#include "store/SaveFile.h"
 #include "store/TextFile.h"
 
 #include <QStringEncoder>
@@ -13,6 +14,24 @@ class TestTextFile : public QObject
     Q_OBJECT
 
 private slots:
+    // A file that begins with two byte-order marks reads with the second as
+    // the first line's first character; written back and read again, the
+    // lines are the same (the writer puts a mark of its own before it).
+    void markAsCharacterSurvivesAWrite()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("english.ini");
+        WriteBytes(path, "\xEF\xBB\xBF\xEF\xBB\xBF 1 \r\n 2 \r\n");
+        QStringList first;
+        int count = 0;
+        ReadTextFile(path, first, count);
+        QCOMPARE(count, 2);
+        QCOMPARE(first.value(1), QString(QChar(0xFEFF)) + " 1 ");
+        QVERIFY(WriteTextAtomically(path, first.mid(1).join("\r\n") + "\r\n"));
+        QStringList again;
+        ReadTextFile(path, again, count);
+        QCOMPARE(again, first);
+    }
     void lineEnds_data()
     {
         QTest::addColumn<QByteArray>("bytes");

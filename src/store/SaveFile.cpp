@@ -55,6 +55,11 @@ bool WriteTextAtomically(const QString& path, QStringView text)
     constexpr qsizetype Piece = 16 * 1024;
     std::vector<char> buffer(static_cast<size_t>(utf8.requiredSpace(Piece)));
     bool ok = true;
+    // A text that begins with U+FEFF (a file read with two marks) gets a mark
+    // of its own before it: reading drops the first mark, and the character
+    // comes back as it was.
+    if (text.startsWith(QChar(0xFEFF)))
+        ok = WriteAll(file, "\xEF\xBB\xBF", 3);
     for (qsizetype at = 0; ok && at < text.size(); at += Piece) {
         const QStringView piece = text.sliced(at, std::min(Piece, text.size() - at));
         const qint64 size = utf8.appendToBuffer(buffer.data(), piece) - buffer.data();
