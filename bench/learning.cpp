@@ -6,6 +6,7 @@
 
 #include "quiz/Fsrs.h"
 #include "quiz/FsrsFit.h"
+#include "quiz/FsrsModel.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -35,15 +36,15 @@ Parameters Unusual()
 
 double Recall(const Parameters& w, const History& h, int day)
 {
-    const Fsrs::FitMemory m = Fsrs::MemoryAfter(h, w);
-    const double factor = std::pow(0.9, 1 / -w[20]) - 1;
-    return std::pow(1 + factor * std::max(0, day - h.back().day) / m.stability, -w[20]);
+    return Fsrs::Model::Retrievability(Fsrs::Model::Weights<double>(w), day - h.back().day,
+                                       Fsrs::MemoryAfter(h, w).stability);
 }
 
-// At the desired retention of 90 %, the interval is the stability.
 int Interval(const Parameters& w, const History& h)
 {
-    return int(std::clamp(std::round(Fsrs::MemoryAfter(h, w).stability), 1.0, 36500.0));
+    return int(Fsrs::Model::Interval(Fsrs::Model::Weights<double>(w),
+                                     Fsrs::MemoryAfter(h, w).stability, Fsrs::DesiredRetention,
+                                     Fsrs::MaximumInterval));
 }
 
 struct Studied

@@ -616,7 +616,7 @@ private slots:
         QFETCH(QString, right);
         int next = 0;
         const HardWords hard =
-            MakeHardWords(english, AlwaysCapitalised({"Yes, Tokyo is far."}),
+            MakeHardWords(english, AlwaysCapitalised({u"Yes, Tokyo is far."}),
                           [&] { return next < extras.size() ? extras[next++] : QString(); });
         QStringList shown;
         for (int i = 1; i < hard.words.size(); ++i)

@@ -21,7 +21,7 @@ bool IsAround(QChar c)
            c == u'(' || c == u')' || c.isSpace();
 }
 
-QString Bare(const QString& word)
+QString Bare(QStringView word)
 {
     qsizetype from = 0;
     qsizetype to = word.size();
@@ -29,7 +29,7 @@ QString Bare(const QString& word)
         ++from;
     while (to > from && IsAround(word[to - 1]))
         --to;
-    return word.mid(from, to - from);
+    return word.mid(from, to - from).toString();
 }
 
 bool StartsUpper(const QString& word)
@@ -44,19 +44,21 @@ QString LowerFirst(QString word)
     return word;
 }
 
-} // namespace
-
+// A word as an extra button shows it: its blanks and the punctuation around
+// it off, and lower case unless it is always written with a capital.
 QString ExtraWordCaption(const QString& word, const QSet<QString>& capitalised)
 {
     const QString bare = Bare(word);
     return capitalised.contains(bare) ? bare : LowerFirst(bare);
 }
 
-QSet<QString> AlwaysCapitalised(const QStringList& english)
+} // namespace
+
+QSet<QString> AlwaysCapitalised(const std::vector<QStringView>& english)
 {
     QSet<QString> names{QStringLiteral("I")};
-    for (const QString& sentence : english) {
-        const QStringList words = sentence.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QStringView sentence : english) {
+        const QList<QStringView> words = sentence.split(u' ', Qt::SkipEmptyParts);
         for (qsizetype k = 1; k < words.size(); ++k) {
             const QString bare = Bare(words[k]);
             // A capital after a sentence's end inside the line starts a

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 // The harder word buttons: the sentence's words without the capital that
 // marks the first one and without the punctuation that marks the last, and
@@ -19,13 +20,9 @@ struct HardWords
     QString ending;          // the final punctuation that goes back on
 };
 
-// A word as an extra button shows it: its blanks and the punctuation around
-// it off, and lower case unless it is always written with a capital.
-QString ExtraWordCaption(const QString& word, const QSet<QString>& capitalised);
-
 // The words written with a capital inside a sentence somewhere in english
 // (names, "I"): they keep their capital at the start of a sentence too.
-QSet<QString> AlwaysCapitalised(const QStringList& english);
+QSet<QString> AlwaysCapitalised(const std::vector<QStringView>& english);
 
 // The buttons of english (a question's English part). extra() draws a word
 // of another sentence each time it is called (empty when there is none);

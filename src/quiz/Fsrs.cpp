@@ -95,10 +95,8 @@ int Interval(double stability)
 
 int IntervalAt(double stability, double retention)
 {
-    const auto& w = Current().model;
-    const double days =
-        stability / Model::Factor(w) * (std::pow(retention, 1.0 / Model::Decay(w)) - 1.0);
-    return static_cast<int>(std::clamp(std::round(days), 1.0, double(MaximumInterval)));
+    return static_cast<int>(
+        Model::Interval(Current().model, stability, retention, MaximumInterval));
 }
 
 } // namespace Fsrs

@@ -296,10 +296,7 @@ int ReviewsWithin(const FitMemory& start, int lastDay, const Parameters& weights
     int last = lastDay;
     // Each review when due, remembered: the interval grows as it would.
     while (reviews < days) {
-        const double interval =
-            std::clamp(std::round(m.stability / Model::Factor(w) *
-                                  (std::pow(retention, 1.0 / Model::Decay(w)) - 1.0)),
-                       1.0, double(MaximumInterval));
+        const double interval = Model::Interval(w, m.stability, retention, MaximumInterval);
         const int due = std::max(last + static_cast<int>(interval), today);
         if (due >= today + days)
             break;

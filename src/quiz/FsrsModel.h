@@ -32,19 +32,17 @@ template <class T> struct Weights
     const T& operator[](size_t i) const { return w[i]; }
 };
 
-template <class T> T Decay(const Weights<T>& w)
-{
-    return w.decay;
-}
-
-template <class T> T Factor(const Weights<T>& w)
-{
-    return w.factor;
-}
-
 template <class T> T Retrievability(const Weights<T>& w, double days, const T& stability)
 {
     return pow(1.0 + w.factor * std::max(days, 0.0) / stability, w.decay);
+}
+
+// The days until recall is expected to fall to retention, rounded, between
+// 1 and longest.
+inline double Interval(const Weights<double>& w, double stability, double retention, double longest)
+{
+    const double days = stability / w.factor * (std::pow(retention, 1.0 / w.decay) - 1.0);
+    return std::clamp(std::round(days), 1.0, longest);
 }
 
 // The difficulty of a first review, unclamped: the mean that difficulty

@@ -18,17 +18,8 @@ ScheduleKeeper::ScheduleKeeper(StudySession& studySession, StudyJournal& studyJo
 
 const ReviewSchedule* ScheduleKeeper::Schedule() const
 {
-    return Schedule(InForce());
-}
-
-const ReviewSchedule* ScheduleKeeper::Schedule(Direction direction) const
-{
-    return ready ? &schedules[static_cast<size_t>(direction)] : nullptr;
-}
-
-Direction ScheduleKeeper::InForce() const
-{
-    return DirectionOf(static_cast<int>(session.State().Settings.OperationMode));
+    const Direction inForce = DirectionOf(static_cast<int>(session.State().Settings.OperationMode));
+    return ready ? &schedules[static_cast<size_t>(inForce)] : nullptr;
 }
 
 QString ScheduleKeeper::File() const

@@ -27,9 +27,6 @@ public:
     // The loaded file's schedule for the mode in force once the log has been
     // read for it; nothing before.
     const ReviewSchedule* Schedule() const;
-    const ReviewSchedule* Schedule(Direction direction) const;
-    // The direction of the mode in force.
-    Direction InForce() const;
     // Reads the schedules again, as the memory model now in force has them.
     void Reread() { Loaded(); }
     // The question file the schedules are of.

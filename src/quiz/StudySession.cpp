@@ -140,9 +140,12 @@ void StudySession::BuildHardWords()
     if (!HasTab(text))
         return;
     if (!capitalised) {
-        QStringList english;
-        for (int i = 1; i <= m.QuestionLineCount() && m.HoldsRecord(i); ++i)
-            english << EnglishPart(m.QuestionTable()[static_cast<size_t>(i)].Text);
+        // The English parts where they lie in the file's text, not copied.
+        std::vector<QStringView> english;
+        for (int i = 1; i <= m.QuestionLineCount() && m.HoldsRecord(i); ++i) {
+            const QStringView line = m.QuestionTable()[static_cast<size_t>(i)].Text;
+            english.push_back(line.left(line.indexOf(u'\t')));
+        }
         capitalised = AlwaysCapitalised(english);
     }
     // A word of another question of the file, drawn at random.

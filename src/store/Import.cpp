@@ -654,8 +654,7 @@ QString WordKey(QStringView word)
     return key;
 }
 
-} // namespace
-
+// The words of an English sentence, as the count of words goes.
 int EnglishWordCount(QStringView english)
 {
     int n = 0;
@@ -663,6 +662,8 @@ int EnglishWordCount(QStringView english)
         n += WordKey(word).isEmpty() ? 0 : 1;
     return n;
 }
+
+} // namespace
 
 LeftOut ShapeRows(std::vector<std::pair<QString, QString>>& rows, const ImportShape& shape)
 {

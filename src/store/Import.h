@@ -116,8 +116,6 @@ struct ImportShape
     // first), then the shorter first. Otherwise the file's order.
     bool byDifficulty = false;
 };
-// The words of an English sentence, as the count of words goes.
-int EnglishWordCount(QStringView english);
 // Leaves out of rows (English, Japanese) what shape leaves out, and orders
 // the rest; duplicates and tooShort count what went.
 struct LeftOut

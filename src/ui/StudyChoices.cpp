@@ -115,6 +115,8 @@ int StudyChoices::ResumeLine(const QString& file) const
         return 0;
     const int line = kept[0].toInt();
     const QString& mark = kept[1];
+    // Its own line when that still holds the text (one mark worked out),
+    // else the first line that does.
     const QuestionList& table = m.QuestionTable();
     for (int i = 1; i <= m.QuestionLineCount() && m.HoldsRecord(i); ++i) {
         if (table[size_t(i)].LineNo == line && TextMark(table[size_t(i)].Text) == mark)

@@ -687,17 +687,23 @@ void StudyStatus::SetSchedule(ScheduleKeeper* scheduleKeeper)
 void StudyStatus::Answered(int index)
 {
     RecordChanged(index);
-    // Today's count on the calendar and the streak follow the answers.
+    // Today's count on the calendar and the streak follow the answers; the
+    // forecast follows the schedule itself.
     if (tabs->currentWidget() == record && isVisible())
-        ShowRecord();
+        ShowDays();
 }
 
 void StudyStatus::ShowRecord()
 {
-    const int today = Today();
-    record->SetSchedule(m, keeper ? keeper->Schedule() : nullptr, today);
+    record->SetSchedule(m, keeper ? keeper->Schedule() : nullptr, Today());
+    ShowDays();
+}
+
+void StudyStatus::ShowDays()
+{
     if (!keeper)
         return;
+    const int today = Today();
     // A year of calendar, from the Monday the first column starts on.
     keeper->Log().AnswersPerDay(today - 53 * 7, DayStart(), this,
                                 [this, today](const std::vector<std::pair<int, int>>& days) {

@@ -78,8 +78,10 @@ private:
     void ActivateRow(const QModelIndex& index);
     void ShowTotals();
     void ShowFiles();
-    // Fills the 記録 tab, asking the log for the answers per day.
+    // Fills the 記録 tab: the forecast, and the answers per day.
     void ShowRecord();
+    // Asks the log for the answers per day, for the calendar and the streak.
+    void ShowDays();
 
     // An answer: its record redrawn, and the 記録 tab's figures when it is open.
     void Answered(int index);
