@@ -38,7 +38,9 @@ FitDialog::FitDialog(ScheduleKeeper& scheduleKeeper, QSettings& settingsStore, Q
     results->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     results->hide();
-    column->addWidget(results);
+    column->addWidget(results, 1);
+    // Without a table, the message stays at the top.
+    column->addStretch();
     auto* buttons = new QDialogButtonBox(this);
     use = buttons->addButton(QStringLiteral("使う"), QDialogButtonBox::AcceptRole);
     defaults = buttons->addButton(QStringLiteral("元に戻す"), QDialogButtonBox::ResetRole);
