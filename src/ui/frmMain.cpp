@@ -102,15 +102,12 @@ void frmMain::ConnectCommands()
         route(entry.first, &QPushButton::clicked, entry.second);
     route(ui.Mazeru, &QAction::triggered, &frmMain::Mazeru_Click);
     route(ui.mnuFileExit, &QAction::triggered, &frmMain::mnuFileExit_Click);
-    const std::pair<QAction*, void (FileMenu::*)()> fileCommands[] = {
-        {ui.mnuFileOpen, &FileMenu::mnuFileOpen_Click},
-        {ui.mnuFileImport, &FileMenu::mnuFileImport_Click},
-        {ui.FileSetting, &FileMenu::FileSetting_Click}};
-    for (const auto& entry : fileCommands) {
-        connect(entry.first, &QAction::triggered, this, [this, handler = entry.second] {
-            Handle([this, handler] { (files->*handler)(); });
-        });
-    }
+    connect(ui.mnuFileOpen, &QAction::triggered, this,
+            [this] { Handle([this] { files->mnuFileOpen_Click(); }); });
+    connect(ui.mnuFileImport, &QAction::triggered, this,
+            [this] { Handle([this] { files->mnuFileImport_Click(); }); });
+    connect(ui.FileSetting, &QAction::triggered, this,
+            [this] { Handle([this] { files->FileSetting_Click(); }); });
     // A study command runs only where the mode offers its button.
     const std::pair<QAction*, QPushButton*> study[] = {{ui.mnuStudyStart, ui.BStart},
                                                        {ui.mnuStudyNext, ui.BNext},
