@@ -881,16 +881,21 @@ int main(int argc, char* argv[])
         // largest file. Reading the schedule is the log thread's work at a
         // load; F8 and the 記録 tab are the window's.
         const QStringList lines = QuestionLines(32766);
-        const QString path = dir.filePath(QStringLiteral("reviewed.txt"));
+        // QUILLMERE_BENCH_YEAR names a log to keep between runs: filled once,
+        // then read again, for profiling the reads alone.
+        const QString kept = qEnvironmentVariable("QUILLMERE_BENCH_YEAR");
+        const bool reuse = !kept.isEmpty() && QFileInfo::exists(kept);
+        const QString path =
+            kept.isEmpty() ? dir.filePath(QStringLiteral("reviewed.txt")) : kept + ".txt";
         Write(path, Encode(lines, false));
-        const QString logPath = dir.filePath(QStringLiteral("year.sqlite"));
+        const QString logPath = kept.isEmpty() ? dir.filePath(QStringLiteral("year.sqlite")) : kept;
         const TextLines text = TextLines::FromList(lines);
         QuestionList table;
         BuildQuestionRecords(text, 32766, table);
         const qint64 start = NowMs() - qint64(365) * 86400000;
         QElapsedTimer filling;
         filling.start();
-        {
+        if (!reuse) {
             StudyLog log(logPath);
             log.Open();
             LogEvent e;
@@ -925,36 +930,69 @@ int main(int argc, char* argv[])
         // A log of the first version (each event holding its text) of the
         // same year, taken into today's schema at the first open.
         const QString firstVersion = dir.filePath(QStringLiteral("version1.sqlite"));
-        WriteFirstVersionLog(firstVersion, path, table, start);
-        const double before = double(QFileInfo(firstVersion).size());
-        QElapsedTimer migrating;
-        migrating.start();
-        {
-            StudyLog log(firstVersion);
-            log.Open();
-            log.Flush();
+        if (!reuse) {
+            WriteFirstVersionLog(firstVersion, path, table, start);
+            const double before = double(QFileInfo(firstVersion).size());
+            QElapsedTimer migrating;
+            migrating.start();
+            {
+                StudyLog log(firstVersion);
+                log.Open();
+                log.Flush();
+            }
+            std::printf("%-34s %8d %10.0f\n", "version 1 log taken in place, ms", 1000000,
+                        double(migrating.nsecsElapsed()) / 1e6);
+            std::printf("%-34s %8d %10.0f %10.0f\n", "  its size before and after, KiB", 1000000,
+                        before / 1024, double(QFileInfo(firstVersion).size()) / 1024);
         }
-        std::printf("%-34s %8d %10.0f\n", "version 1 log taken in place, ms", 1000000,
-                    double(migrating.nsecsElapsed()) / 1e6);
-        std::printf("%-34s %8d %10.0f %10.0f\n", "  its size before and after, KiB", 1000000,
-                    before / 1024, double(QFileInfo(firstVersion).size()) / 1024);
 
         StudyLog log(logPath);
         log.Open();
         log.Flush();
         ReviewSchedule schedule;
-        const double scan = Time([&] {
+        auto readSchedules = [&](bool fromKept) {
             QObject context;
             bool done = false;
-            ReadSchedules(log, path, text, 32766, &context,
-                          [&](std::array<ReviewSchedule, 2> built) {
-                              schedule = std::move(built[0]);
-                              done = true;
-                          });
+            auto take = [&](std::array<ReviewSchedule, 2> built) {
+                schedule = std::move(built[0]);
+                done = true;
+            };
+            if (fromKept) {
+                ReadSchedules(log, path, text, 32766, &context, take);
+            } else {
+                // Every event, as the first load after the log grew by a year.
+                auto read = std::make_shared<ScheduleRead>(text, 32766);
+                log.Scan(
+                    path, [read](const LogEvent& e) { read->Event(e); },
+                    [read](qint64 id, const QString& t) { read->Text(id, t); }, &context,
+                    [read, &take] { take(read->Take()); });
+            }
             while (!done)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        });
-        Row("schedule read from 1,000,000 rows", "32766", scan, 500);
+        };
+        Row("schedule read from 1,000,000 rows", "32766", Time([&] { readSchedules(false); }), 500);
+        // Every later load: from the state the last read kept, then the
+        // answers since (here 2,000).
+        readSchedules(true);
+        {
+            LogEvent e;
+            e.file = path;
+            e.lines = CountQuestions(table, 32766);
+            e.total = SumQuestionLengths(table, 32766);
+            for (int i = 0; i < 2000; ++i) {
+                const int line = 1 + (i * 13) % 32766;
+                if (table[size_t(line)].Length == 0)
+                    continue;
+                e.at = NowMs() - 2000 + i;
+                e.line = line;
+                e.text = table[size_t(line)].Text.toString();
+                e.kind = LogKind::Right;
+                log.Append(e);
+            }
+            log.Flush();
+        }
+        Row("  from the state kept, +2,000 events", "32766", Time([&] { readSchedules(true); }),
+            500);
         // Of which the log's own reading: the rows handed to nothing.
         const double rowsAlone = Time([&] {
             QObject context;

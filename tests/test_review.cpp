@@ -7,6 +7,7 @@
 #include "quiz/Clock.h"
 #include "quiz/Fsrs.h"
 #include "quiz/ReviewSchedule.h"
+#include "quiz/ScheduleRead.h"
 #include "quiz/StudyJournal.h"
 #include "quiz/StudySession.h"
 #include "ui/FitDialog.h"
@@ -832,6 +833,130 @@ private slots:
             Answer(w, true);
             QCOMPARE(w.Schedule()->Find(2)->reviews, 5);
             QCOMPARE(w.Schedule()->Find(3)->lastDay, d0 + 45);
+        }
+    }
+
+    // A load reads the schedule from the state the last read kept in the log
+    // and the events since: the same schedule, to the last bit, as a read of
+    // every event, with answers, undos and seeds after the state; a state
+    // kept under another day start, another retention, or for rows changed
+    // since, or one damaged, is passed over for a read of every event.
+    void readFromKeptState()
+    {
+        QTemporaryDir dir;
+        const QString q = dir.filePath("q.txt");
+        const QString logPath = dir.filePath("study.sqlite");
+        QVERIFY(CopyFixtureLog(logPath, q));
+        const TextLines lines = TextLines::FromList(FixtureQuestions);
+        StudyLog log(logPath);
+        log.Open();
+        log.Flush();
+        // The schedules as text, every figure to its last bit, and the number
+        // of events read.
+        auto read = [&](bool keep, int every = 1) {
+            auto reader = std::make_shared<ScheduleRead>(lines, 8);
+            int events = 0;
+            ScanCheckpoint checkpoint;
+            if (keep) {
+                checkpoint.resume = [reader](const QByteArray& b) { return reader->Resume(b); };
+                checkpoint.keep = [reader] { return reader->Keep(); };
+                checkpoint.every = every;
+            }
+            QObject context;
+            bool done = false;
+            log.Scan(
+                q,
+                [&events, reader](const LogEvent& e) {
+                    ++events;
+                    reader->Event(e);
+                },
+                [reader](qint64 id, const QString& text) { reader->Text(id, text); }, &context,
+                [&done] { done = true; }, checkpoint);
+            if (!QTest::qWaitFor([&done] { return done; }))
+                return std::pair{QStringList{"not read"}, events};
+            QStringList figures;
+            const std::array<ReviewSchedule, 2> built = reader->Take();
+            for (const ReviewSchedule& s : built) {
+                figures << QString("size %1").arg(s.Size());
+                for (int line = 1; line <= 10; ++line) {
+                    if (const ReviewCard* c = s.Find(line))
+                        figures << QString("%1: %2 %3 %4 %5 %6")
+                                       .arg(line)
+                                       .arg(c->memory.stability, 0, 'g', 17)
+                                       .arg(c->memory.difficulty, 0, 'g', 17)
+                                       .arg(c->lastDay)
+                                       .arg(c->firstDay)
+                                       .arg(c->reviews);
+                }
+                for (const auto& [month, r] : s.Retention())
+                    figures << QString("%1:%2/%3").arg(month).arg(r.due).arg(r.right);
+            }
+            return std::pair{figures, events};
+        };
+        auto append = [&](int line, LogKind kind, int mode, int day) {
+            LogEvent e;
+            e.file = q;
+            e.at = FixtureDay0Ms() + qint64(day) * 86400000;
+            e.line = line;
+            e.text = FixtureQuestions[line - 1];
+            e.mode = mode;
+            e.kind = kind;
+            e.correct = 3;
+            log.Append(e);
+            log.Flush();
+        };
+        const auto [all, total] = read(false);
+        QVERIFY(all.size() > 10);
+        // The first read keeps a state; the next starts from it.
+        QCOMPARE(read(true), std::pair(all, total));
+        QCOMPARE(read(true, 1000), std::pair(all, 0));
+
+        // After the state: an undo of a review before it (line 1's last
+        // answer), a second undo, answers in both directions and a seed.
+        append(1, LogKind::Undo, 0, 42);
+        append(1, LogKind::Undo, 0, 42);
+        append(6, LogKind::Wrong, 0, 43);
+        append(6, LogKind::Right, 0, 43);
+        append(5, LogKind::Remembered, 2, 44);
+        append(8, LogKind::Seed, 2, 44);
+        const auto [later, more] = read(false);
+        QVERIFY(later != all);
+        QCOMPARE(read(true, 1000), std::pair(later, 6));
+        QCOMPARE(more, total + 6);
+
+        struct Change
+        {
+            const char* what;
+            std::function<void()> make, undo;
+        };
+        auto sql = [&](const QString& statement) {
+            {
+                QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "edit");
+                d.setDatabaseName(logPath);
+                QVERIFY(d.open());
+                QVERIFY(QSqlQuery(d).exec(statement));
+            }
+            QSqlDatabase::removeDatabase("edit");
+        };
+        const Change changes[] = {
+            {"day start", [] { SetDayStart(2); }, [] { SetDayStart(DefaultDayStart); }},
+            {"retention", [] { Fsrs::Use(nullptr, 0.8); },
+             [] { Fsrs::Use(nullptr, Fsrs::DesiredRetention); }},
+            {"damaged", [&] { sql("UPDATE checkpoints SET state = x'00000004ff'"); }, [] {}},
+            {"rows changed",
+             [&] {
+                 sql("UPDATE events SET at = at + 1 WHERE id = (SELECT upto FROM checkpoints)");
+             },
+             [] {}},
+        };
+        for (const Change& change : changes) {
+            // A state kept in force first.
+            read(true, 1);
+            QCOMPARE(read(true, 1000).second, 0);
+            change.make();
+            const auto [changed, n] = read(false);
+            QVERIFY2(read(true, 1000) == std::pair(changed, n), change.what);
+            change.undo();
         }
     }
 

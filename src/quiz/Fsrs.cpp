@@ -51,6 +51,7 @@ void Use(const std::array<double, 21>* weights, double retention)
         next->fitted = true;
     }
     next->retention = std::clamp(retention, LowestRetention, HighestRetention);
+    next->scale = Model::IntervalScale(next->model, next->retention);
     const std::lock_guard<std::mutex> hold(kept);
     inForce = next.get();
     Kept().push_back(std::move(next));
@@ -90,7 +91,9 @@ Memory Next(const Memory& memory, double days, Grade grade)
 
 int Interval(double stability)
 {
-    return IntervalAt(stability, Current().retention);
+    const InForce& now = Current();
+    return static_cast<int>(
+        Model::IntervalAtScale(now.model, stability, now.scale, MaximumInterval));
 }
 
 int IntervalAt(double stability, double retention)

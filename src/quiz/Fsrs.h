@@ -45,6 +45,8 @@ struct InForce
     bool fitted = false; // the weights were fitted to the learner
     // The weights with their constant parts, worked out when put in force.
     Model::Weights<double> model{Weights};
+    // The interval's part of the retention (Model::IntervalScale).
+    double scale = Model::IntervalScale(model, retention);
 };
 const InForce& Current();
 // Puts weights and retention in force (weights nullptr: the defaults).

@@ -37,12 +37,24 @@ template <class T> T Retrievability(const Weights<T>& w, double days, const T& s
     return pow(1.0 + w.factor * std::max(days, 0.0) / stability, w.decay);
 }
 
-// The days until recall is expected to fall to retention, rounded, between
-// 1 and longest.
+// The part of an interval that depends on the retention alone: a schedule
+// asks for it once a review, always at the retention in force.
+inline double IntervalScale(const Weights<double>& w, double retention)
+{
+    return std::pow(retention, 1.0 / w.decay) - 1.0;
+}
+
+// The days until recall is expected to fall to the retention of scale
+// (IntervalScale), rounded, between 1 and longest.
+inline double IntervalAtScale(const Weights<double>& w, double stability, double scale,
+                              double longest)
+{
+    return std::clamp(std::round(stability / w.factor * scale), 1.0, longest);
+}
+
 inline double Interval(const Weights<double>& w, double stability, double retention, double longest)
 {
-    const double days = stability / w.factor * (std::pow(retention, 1.0 / w.decay) - 1.0);
-    return std::clamp(std::round(days), 1.0, longest);
+    return IntervalAtScale(w, stability, IntervalScale(w, retention), longest);
 }
 
 // The difficulty of a first review, unclamped: the mean that difficulty

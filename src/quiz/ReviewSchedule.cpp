@@ -132,6 +132,62 @@ void ReviewSchedule::Apply(int question, LogKind kind, int day, int correct, int
     }
 }
 
+void ReviewSchedule::Write(QDataStream& out, const std::function<qint64(int)>& idOf) const
+{
+    out << static_cast<quint32>(entries.size());
+    for (const Entry& e : entries) {
+        const quint8 flags = (e.before ? 1 : 0) | (e.undoable ? 2 : 0) | (e.right ? 4 : 0);
+        out << idOf(e.key) << e.card.memory.stability << e.card.memory.difficulty
+            << qint32(e.card.lastDay) << qint32(e.card.firstDay) << qint32(e.card.reviews)
+            << e.beforeMemory.stability << e.beforeMemory.difficulty << qint32(e.beforeDay)
+            << qint32(e.month) << flags;
+    }
+    out << static_cast<quint32>(months.size());
+    for (const auto& [when, m] : months)
+        out << qint32(when) << qint32(m.due) << qint32(m.right);
+}
+
+bool ReviewSchedule::Read(QDataStream& in, const std::function<int(qint64)>& keyOf)
+{
+    *this = {};
+    quint32 count = 0;
+    in >> count;
+    for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
+        Entry e;
+        qint64 id = 0;
+        qint32 lastDay = 0, firstDay = 0, reviews = 0, beforeDay = 0, monthOf = 0;
+        quint8 flags = 0;
+        in >> id >> e.card.memory.stability >> e.card.memory.difficulty >> lastDay >> firstDay >>
+            reviews >> e.beforeMemory.stability >> e.beforeMemory.difficulty >> beforeDay >>
+            monthOf >> flags;
+        e.card.lastDay = lastDay;
+        e.card.firstDay = firstDay;
+        e.card.reviews = reviews;
+        e.beforeDay = beforeDay;
+        e.month = monthOf;
+        e.before = flags & 1;
+        e.undoable = flags & 2;
+        e.right = flags & 4;
+        e.key = keyOf(id);
+        if (e.key <= 0 || At(e.key))
+            in.setStatus(QDataStream::ReadCorruptData);
+        entries.push_back(e);
+        Slot(e.key) = static_cast<int>(entries.size());
+    }
+    count = 0;
+    in >> count;
+    for (quint32 k = 0; k < count && in.status() == QDataStream::Ok; ++k) {
+        qint32 when = 0, due = 0, right = 0;
+        in >> when >> due >> right;
+        months[when] = {due, right};
+    }
+    if (in.status() != QDataStream::Ok) {
+        *this = {};
+        return false;
+    }
+    return true;
+}
+
 const ReviewCard* ReviewSchedule::Find(int question) const
 {
     const int key = Key(question);

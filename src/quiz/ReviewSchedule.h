@@ -4,9 +4,11 @@
 #include "store/Questions.h"
 #include "store/StudyLog.h"
 
+#include <QDataStream>
 #include <QHash>
 #include <QString>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -68,6 +70,12 @@ public:
             Slot(entries[k].key) = static_cast<int>(k) + 1;
         }
     }
+
+    // The whole state, for a read of the log to go on from later: each
+    // question written under idOf(its name) and read back under keyOf(that).
+    // Read is false, the schedule left empty, for bytes that are not one.
+    void Write(QDataStream& out, const std::function<qint64(int)>& idOf) const;
+    bool Read(QDataStream& in, const std::function<int(qint64)>& keyOf);
 
 private:
     int Key(int question) const

@@ -2,24 +2,89 @@
 
 #include "quiz/ModeRules.h"
 
+#include <QDataStream>
+#include <QIODevice>
+#include <QTimeZone>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 ScheduleRead::ScheduleRead(TextLines fileLines, int questionCount)
     : lines(std::move(fileLines)), count(std::clamp(questionCount, 0, lines.Count()))
 {}
 
-void ScheduleRead::Event(const LogEvent& e)
+int ScheduleRead::NameOf(qint64 textId)
 {
     // Named 1, 2, ... as the texts come: a small key for a text of any id.
-    const size_t id = static_cast<size_t>(std::max<qint64>(e.textId, 0));
+    const size_t id = static_cast<size_t>(std::max<qint64>(textId, 0));
     if (id >= names.size())
         names.resize(std::max(id + 1, names.size() * 2), 0);
     int& name = names[id];
     if (name == 0)
         name = ++named;
-    built[static_cast<size_t>(DirectionOf(e.mode))].Apply(name, e.kind, days.Day(e.at), e.correct,
-                                                          e.wrong);
+    return name;
+}
+
+void ScheduleRead::Event(const LogEvent& e)
+{
+    built[static_cast<size_t>(DirectionOf(e.mode))].Apply(NameOf(e.textId), e.kind, days.Day(e.at),
+                                                          e.correct, e.wrong);
+}
+
+QByteArray ScheduleRead::Context()
+{
+    QByteArray context;
+    QDataStream out(&context, QIODevice::WriteOnly);
+    // The layout's own number: a change to it makes every kept state unread.
+    out << quint32(1);
+    const Fsrs::InForce& model = Fsrs::Current();
+    for (const double w : model.weights)
+        out << w;
+    out << model.retention << qint32(DayStart()) << QTimeZone::systemTimeZoneId();
+    return context;
+}
+
+QByteArray ScheduleRead::Keep() const
+{
+    std::vector<qint64> ids(static_cast<size_t>(named) + 1, 0);
+    for (size_t id = 0; id < names.size(); ++id) {
+        if (names[id] != 0)
+            ids[static_cast<size_t>(names[id])] = static_cast<qint64>(id);
+    }
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << Context();
+    for (const ReviewSchedule& s : built)
+        s.Write(out, [&ids](int name) { return ids[static_cast<size_t>(name)]; });
+    return bytes;
+}
+
+std::optional<std::vector<qint64>> ScheduleRead::Resume(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    QByteArray context;
+    in >> context;
+    if (in.status() != QDataStream::Ok || context != Context())
+        return std::nullopt;
+    std::vector<qint64> ids;
+    auto keyOf = [this, &ids](qint64 id) {
+        if (id <= 0 || id > std::numeric_limits<int>::max())
+            return 0;
+        const int before = named;
+        const int name = NameOf(id);
+        if (name > before)
+            ids.push_back(id);
+        return name;
+    };
+    for (ReviewSchedule& s : built) {
+        if (!s.Read(in, keyOf)) {
+            built = {};
+            names = {};
+            named = 0;
+            return std::nullopt;
+        }
+    }
+    return ids;
 }
 
 void ScheduleRead::Text(qint64 id, QStringView text)
@@ -89,8 +154,11 @@ void ReadSchedules(StudyLog& log, const QString& file, const TextLines& lines, i
                    QObject* context, std::function<void(std::array<ReviewSchedule, 2>)> done)
 {
     auto read = std::make_shared<ScheduleRead>(lines, count);
+    ScanCheckpoint checkpoint;
+    checkpoint.resume = [read](const QByteArray& bytes) { return read->Resume(bytes); };
+    checkpoint.keep = [read] { return read->Keep(); };
     log.Scan(
         file, [read](const LogEvent& e) { read->Event(e); },
         [read](qint64 id, const QString& text) { read->Text(id, text); }, context,
-        [read, done = std::move(done)] { done(read->Take()); });
+        [read, done = std::move(done)] { done(read->Take()); }, std::move(checkpoint));
 }

@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Builds a question file's two review schedules (one a direction) from its
@@ -27,7 +28,18 @@ public:
     void Text(qint64 id, QStringView text);
     std::array<ReviewSchedule, 2> Take();
 
+    // The state after the events so far, for the log to keep, and a read
+    // that starts from such a state: the ids of the texts it names, or
+    // nothing (and nothing taken in) for bytes written under another model,
+    // retention, day start or time zone, whose days and intervals differ.
+    QByteArray Keep() const;
+    std::optional<std::vector<qint64>> Resume(const QByteArray& bytes);
+
 private:
+    // What the kept state depends on besides the events.
+    static QByteArray Context();
+    int NameOf(qint64 id);
+
     // The file's lines by a hash of their text, each line after the lines
     // of the same hash before it.
     void Index();

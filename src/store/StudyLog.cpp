@@ -55,6 +55,15 @@ const char* const Schema[] = {
     // with the events: the 記録 tab's calendar reads a year of them in a few
     // thousand rows. A quarter of an hour lies within one local day wherever
     // the clock is set, every offset in use being a multiple of it.
+    // The schedule reader's state after a file's events up to upto (whose
+    // moment is at, so a log whose rows changed below it is read whole), so
+    // that a load reads only the events since. Derived from the events alone:
+    // a log without it, or a program that does not know it, loses nothing.
+    "CREATE TABLE IF NOT EXISTS checkpoints ("
+    " file INTEGER PRIMARY KEY REFERENCES files(id),"
+    " upto INTEGER NOT NULL,"
+    " at INTEGER NOT NULL,"
+    " state BLOB NOT NULL)",
     "CREATE TABLE IF NOT EXISTS answers ("
     " quarter INTEGER PRIMARY KEY," // milliseconds since the epoch / 900000
     " n INTEGER NOT NULL)",
@@ -97,6 +106,7 @@ const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
     {"texts", "id hash text"},
     {"answers", "quarter n"},
+    {"checkpoints", "file upto at state"},
     {"events", "id at file lines total line text mode kind ms correct wrong"},
     {"events", "id at file lines total line text mode kind seconds correct wrong"}, // version 1
 };
@@ -372,7 +382,8 @@ public:
     }
 
     void Scan(const QString& fileName, const std::function<void(const LogEvent&)>& each,
-              const std::function<void(qint64, const QString&)>& texts)
+              const std::function<void(qint64, const QString&)>& texts,
+              const ScanCheckpoint& checkpoint)
     {
         Drain();
         if (!open || !Writable())
@@ -380,6 +391,20 @@ public:
         const std::optional<qint64> file = FileId(fileName, false);
         if (!file)
             return;
+        // The texts named, as a set of their ids.
+        std::vector<bool> named;
+        qint64 first = std::numeric_limits<qint64>::max();
+        qint64 last = 0;
+        auto nameText = [&](qint64 id) {
+            if (id <= 0)
+                return;
+            if (static_cast<qint64>(named.size()) <= id)
+                named.resize(static_cast<size_t>(id) * 2, false);
+            named[static_cast<size_t>(id)] = true;
+            first = std::min(first, id);
+            last = std::max(last, id);
+        };
+        const qint64 from = checkpoint.resume ? Resume(*file, checkpoint, nameText) : 0;
         // A row as three numbers: its moment, its text, and the kind, the
         // mode and the counters packed in one, each column read costing as
         // much as the rest of the row.
@@ -391,19 +416,19 @@ public:
         QSqlQuery q(db());
         q.setForwardOnly(true);
         q.prepare(QStringLiteral("SELECT at, text, (%1) | (mode << 8) | (correct << 16) | "
-                                 "(wrong << 32) FROM events WHERE file = ? AND kind IN ('right', "
-                                 "'wrong', 'remembered', 'notyet', 'giveup', 'undo', 'seed') "
-                                 "ORDER BY id")
+                                 "(wrong << 32), id FROM events WHERE file = ? AND id > ? AND "
+                                 "kind IN ('right', 'wrong', 'remembered', 'notyet', 'giveup', "
+                                 "'undo', 'seed') ORDER BY id")
                       .arg(kindNumber));
         q.addBindValue(*file);
+        q.addBindValue(from);
         if (!q.exec())
             return;
         LogEvent e;
         e.file = fileName;
-        // The texts named, as a set of their ids.
-        std::vector<bool> named;
-        qint64 first = std::numeric_limits<qint64>::max();
-        qint64 last = 0;
+        qint64 upto = 0;
+        qint64 uptoAt = 0;
+        int read = 0;
         while (q.next()) {
             const qint64 packed = q.value(2).toLongLong();
             const int kind = static_cast<int>(packed & 0xFF);
@@ -415,15 +440,14 @@ public:
             e.mode = static_cast<int>((packed >> 8) & 0xFF);
             e.correct = static_cast<int>((packed >> 16) & 0xFFFF);
             e.wrong = static_cast<int>((packed >> 32) & 0xFFFF);
-            if (e.textId > 0) {
-                if (static_cast<qint64>(named.size()) <= e.textId)
-                    named.resize(static_cast<size_t>(e.textId) * 2, false);
-                named[static_cast<size_t>(e.textId)] = true;
-                first = std::min(first, e.textId);
-                last = std::max(last, e.textId);
-            }
+            nameText(e.textId);
             each(e);
+            upto = q.value(3).toLongLong();
+            uptoAt = e.at;
+            ++read;
         }
+        if (checkpoint.keep && read > 0 && read >= checkpoint.every)
+            Keep(*file, upto, uptoAt, checkpoint.keep());
         if (last == 0)
             return;
         // A file's texts were mostly added together: one pass over their
@@ -438,6 +462,41 @@ public:
             if (id > 0 && id < static_cast<qint64>(named.size()) && named[static_cast<size_t>(id)])
                 texts(id, q.value(1).toString());
         }
+    }
+
+    // The last event a kept state of file covers, once the state is handed
+    // to the reader; 0 (every event) when none is kept or it serves no more.
+    template <typename Name>
+    qint64 Resume(qint64 file, const ScanCheckpoint& checkpoint, Name&& nameText)
+    {
+        QSqlQuery q(db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT c.upto, c.state FROM checkpoints c JOIN events e ON "
+                                 "e.id = c.upto AND e.file = c.file AND e.at = c.at "
+                                 "WHERE c.file = ?"));
+        q.addBindValue(file);
+        if (!q.exec() || !q.next())
+            return 0;
+        const qint64 upto = q.value(0).toLongLong();
+        const std::optional<std::vector<qint64>> ids = checkpoint.resume(q.value(1).toByteArray());
+        if (!ids)
+            return 0;
+        for (const qint64 id : *ids)
+            nameText(id);
+        return upto;
+    }
+
+    void Keep(qint64 file, qint64 upto, qint64 at, const QByteArray& state)
+    {
+        // Only a help to the next read: a failure here is not the learner's.
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO checkpoints (file, upto, at, state) VALUES (?, ?, ?, ?)"));
+        q.addBindValue(file);
+        q.addBindValue(upto);
+        q.addBindValue(at);
+        q.addBindValue(state);
+        q.exec();
     }
 
     std::vector<std::pair<int, int>> AnswersPerDay(int fromDay, int dayStartHour)
@@ -885,13 +944,14 @@ void StudyLog::Recall(const QString& file, int lines, qint64 total)
 
 void StudyLog::Scan(const QString& file, std::function<void(const LogEvent&)> each,
                     std::function<void(qint64 id, const QString& text)> texts, QObject* context,
-                    std::function<void()> done)
+                    std::function<void()> done, ScanCheckpoint checkpoint)
 {
     QMetaObject::invokeMethod(
         writer,
         [this, w = writer, file, each = std::move(each), texts = std::move(texts),
-         context = QPointer<QObject>(context), done = std::move(done)] {
-            w->Scan(file, each, texts);
+         context = QPointer<QObject>(context), done = std::move(done),
+         checkpoint = std::move(checkpoint)] {
+            w->Scan(file, each, texts, checkpoint);
             // Back on this object's thread, where context may have gone meanwhile.
             QMetaObject::invokeMethod(
                 this,

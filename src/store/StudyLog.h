@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QMutex>
 #include <QObject>
@@ -67,6 +68,21 @@ struct LogRecall
     QHash<QString, std::pair<int, int>> lastCounters;
 };
 
+// A reader's state kept in the log after a read of a file's events, so that
+// the next read of that file starts from it and reads only the events that
+// came after: a year of answers is not read again at every load.
+struct ScanCheckpoint
+{
+    // On the log's thread, with the bytes the last read kept: the ids of the
+    // texts the state names when the bytes still serve the reader (its
+    // state is then theirs), nothing when every event must be read.
+    std::function<std::optional<std::vector<qint64>>(const QByteArray& bytes)> resume;
+    // On the log's thread once the events are read: the state to keep.
+    std::function<QByteArray()> keep;
+    // A state is kept once this many events were read after the last one.
+    int every = 5000;
+};
+
 class StudyLogWriter;
 
 // The study log: every counted event, one row each, in an SQLite database
@@ -102,10 +118,11 @@ public:
     // events named, once, with its id, to texts; then calls done on context's
     // thread. A year of events is then a read of numbers, and each sentence
     // is read once. Rows queued before are read too. With the log off, done
-    // is called with nothing read.
+    // is called with nothing read. With a checkpoint the read starts from the
+    // state kept for file where that serves, and keeps a new one.
     void Scan(const QString& file, std::function<void(const LogEvent&)> each,
               std::function<void(qint64 id, const QString& text)> texts, QObject* context,
-              std::function<void()> done);
+              std::function<void()> done, ScanCheckpoint checkpoint = {});
     // The number of answers on each day (the learner's days as Julian day
     // numbers, starting at dayStartHour local time) from the day fromDay on,
     // for every file, handed to done on context's thread.
