@@ -858,8 +858,8 @@ private slots:
             int events = 0;
             ScanCheckpoint checkpoint;
             if (keep) {
-                checkpoint.resume = [reader](const QByteArray& b) { return reader->Resume(b); };
-                checkpoint.keep = [reader] { return reader->Keep(); };
+                checkpoint.resume = [reader](QIODevice& b) { return reader->Resume(b); };
+                checkpoint.keep = [reader](QIODevice& b) { reader->Keep(b); };
                 checkpoint.every = every;
             }
             QObject context;
@@ -878,7 +878,7 @@ private slots:
             const std::array<ReviewSchedule, 2> built = reader->Take();
             for (const ReviewSchedule& s : built) {
                 figures << QString("size %1").arg(s.Size());
-                for (int line = 1; line <= 10; ++line) {
+                for (int line = 1; line <= s.Size() + 8; ++line) {
                     if (const ReviewCard* c = s.Find(line))
                         figures << QString("%1: %2 %3 %4 %5 %6")
                                        .arg(line)
@@ -924,6 +924,24 @@ private slots:
         QCOMPARE(read(true, 1000), std::pair(later, 6));
         QCOMPARE(more, total + 6);
 
+        // A state of many parts: thousands of sentences the file no longer
+        // holds, each a question of its own.
+        for (int k = 0; k < 3000; ++k) {
+            LogEvent e;
+            e.file = q;
+            e.at = FixtureDay0Ms() + qint64(44) * 86400000 + k;
+            e.line = 9;
+            e.text = QString("Sentence %1.\t文%1。").arg(k);
+            e.kind = k % 3 ? LogKind::Right : LogKind::Wrong;
+            log.Append(e);
+        }
+        log.Flush();
+        const auto [many, events] = read(false);
+        // From the state before the six answers above, which it then replaces.
+        QCOMPARE(read(true, 1), std::pair(many, 6 + 3000));
+        QVERIFY(events > 6 + 3000);
+        QCOMPARE(read(true, 1000), std::pair(many, 0));
+
         struct Change
         {
             const char* what;
@@ -942,7 +960,7 @@ private slots:
             {"day start", [] { SetDayStart(2); }, [] { SetDayStart(DefaultDayStart); }},
             {"retention", [] { Fsrs::Use(nullptr, 0.8); },
              [] { Fsrs::Use(nullptr, Fsrs::DesiredRetention); }},
-            {"damaged", [&] { sql("UPDATE checkpoints SET state = x'00000004ff'"); }, [] {}},
+            {"damaged", [&] { sql("UPDATE checkpoint_parts SET bytes = x'00000004ff'"); }, [] {}},
             {"rows changed",
              [&] {
                  sql("UPDATE events SET at = at + 1 WHERE id = (SELECT upto FROM checkpoints)");

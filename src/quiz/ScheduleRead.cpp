@@ -44,24 +44,22 @@ QByteArray ScheduleRead::Context()
     return context;
 }
 
-QByteArray ScheduleRead::Keep() const
+void ScheduleRead::Keep(QIODevice& bytes) const
 {
     std::vector<qint64> ids(static_cast<size_t>(named) + 1, 0);
     for (size_t id = 0; id < names.size(); ++id) {
         if (names[id] != 0)
             ids[static_cast<size_t>(names[id])] = static_cast<qint64>(id);
     }
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
+    QDataStream out(&bytes);
     out << Context();
     for (const ReviewSchedule& s : built)
         s.Write(out, [&ids](int name) { return ids[static_cast<size_t>(name)]; });
-    return bytes;
 }
 
-std::optional<std::vector<qint64>> ScheduleRead::Resume(const QByteArray& bytes)
+std::optional<std::vector<qint64>> ScheduleRead::Resume(QIODevice& bytes)
 {
-    QDataStream in(bytes);
+    QDataStream in(&bytes);
     QByteArray context;
     in >> context;
     if (in.status() != QDataStream::Ok || context != Context())
@@ -155,8 +153,8 @@ void ReadSchedules(StudyLog& log, const QString& file, const TextLines& lines, i
 {
     auto read = std::make_shared<ScheduleRead>(lines, count);
     ScanCheckpoint checkpoint;
-    checkpoint.resume = [read](const QByteArray& bytes) { return read->Resume(bytes); };
-    checkpoint.keep = [read] { return read->Keep(); };
+    checkpoint.resume = [read](QIODevice& bytes) { return read->Resume(bytes); };
+    checkpoint.keep = [read](QIODevice& bytes) { read->Keep(bytes); };
     log.Scan(
         file, [read](const LogEvent& e) { read->Event(e); },
         [read](qint64 id, const QString& text) { read->Text(id, text); }, context,

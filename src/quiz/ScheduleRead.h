@@ -32,8 +32,8 @@ public:
     // that starts from such a state: the ids of the texts it names, or
     // nothing (and nothing taken in) for bytes written under another model,
     // retention, day start or time zone, whose days and intervals differ.
-    QByteArray Keep() const;
-    std::optional<std::vector<qint64>> Resume(const QByteArray& bytes);
+    void Keep(QIODevice& bytes) const;
+    std::optional<std::vector<qint64>> Resume(QIODevice& bytes);
 
 private:
     // What the kept state depends on besides the events.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unistd.h>
 
@@ -62,8 +63,14 @@ const char* const Schema[] = {
     "CREATE TABLE IF NOT EXISTS checkpoints ("
     " file INTEGER PRIMARY KEY REFERENCES files(id),"
     " upto INTEGER NOT NULL,"
-    " at INTEGER NOT NULL,"
-    " state BLOB NOT NULL)",
+    " at INTEGER NOT NULL)",
+    // The state in parts of CheckpointPart bytes, read and written as a
+    // stream: a file's state is megabytes, never held whole.
+    "CREATE TABLE IF NOT EXISTS checkpoint_parts ("
+    " file INTEGER NOT NULL REFERENCES files(id),"
+    " part INTEGER NOT NULL,"
+    " bytes BLOB NOT NULL,"
+    " PRIMARY KEY (file, part))",
     "CREATE TABLE IF NOT EXISTS answers ("
     " quarter INTEGER PRIMARY KEY," // milliseconds since the epoch / 900000
     " n INTEGER NOT NULL)",
@@ -101,12 +108,94 @@ const char* const FromVersion1Copy[] = {
      "GROUP BY 1"),
 };
 
+// A kept state's parts, in bytes.
+constexpr qint64 CheckpointPart = 64 * 1024;
+
+// A kept state read part by part, as its query hands the parts.
+class PartsIn : public QIODevice
+{
+public:
+    explicit PartsIn(QSqlQuery& parts) : q(parts) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        qint64 n = 0;
+        while (n < most) {
+            if (at == part.size()) {
+                if (!q.next())
+                    break;
+                part = q.value(0).toByteArray();
+                at = 0;
+                continue;
+            }
+            const qint64 k = std::min<qint64>(most - n, part.size() - at);
+            std::memcpy(data + n, part.constData() + at, static_cast<size_t>(k));
+            n += k;
+            at += k;
+        }
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QSqlQuery& q;
+    QByteArray part;
+    qint64 at = 0;
+};
+
+// A state written into parts of a file as it comes.
+class PartsOut : public QIODevice
+{
+public:
+    PartsOut(QSqlDatabase database, qint64 fileId) : q(database), file(fileId)
+    {
+        q.prepare(
+            QStringLiteral("INSERT INTO checkpoint_parts (file, part, bytes) VALUES (?, ?, ?)"));
+        open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+    // Writes the last part; false when a part could not be written.
+    bool Finish() { return Put() && written; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        part.append(data, size);
+        if (part.size() >= CheckpointPart && !Put())
+            return -1;
+        return size;
+    }
+
+private:
+    bool Put()
+    {
+        if (part.isEmpty())
+            return true;
+        q.addBindValue(file);
+        q.addBindValue(parts++);
+        q.addBindValue(part);
+        written = q.exec() && written;
+        part.clear();
+        return written;
+    }
+
+    QSqlQuery q;
+    qint64 file;
+    int parts = 0;
+    QByteArray part;
+    bool written = true;
+};
+
 // Our tables' columns, in order: a table of another shape is not ours.
 const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
     {"texts", "id hash text"},
     {"answers", "quarter n"},
-    {"checkpoints", "file upto at state"},
+    {"checkpoints", "file upto at"},
+    {"checkpoint_parts", "file part bytes"},
     {"events", "id at file lines total line text mode kind ms correct wrong"},
     {"events", "id at file lines total line text mode kind seconds correct wrong"}, // version 1
 };
@@ -447,7 +536,7 @@ public:
             ++read;
         }
         if (checkpoint.keep && read > 0 && read >= checkpoint.every)
-            Keep(*file, upto, uptoAt, checkpoint.keep());
+            Keep(*file, upto, uptoAt, checkpoint.keep);
         if (last == 0)
             return;
         // A file's texts were mostly added together: one pass over their
@@ -471,14 +560,20 @@ public:
     {
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT c.upto, c.state FROM checkpoints c JOIN events e ON "
+        q.prepare(QStringLiteral("SELECT c.upto FROM checkpoints c JOIN events e ON "
                                  "e.id = c.upto AND e.file = c.file AND e.at = c.at "
                                  "WHERE c.file = ?"));
         q.addBindValue(file);
         if (!q.exec() || !q.next())
             return 0;
         const qint64 upto = q.value(0).toLongLong();
-        const std::optional<std::vector<qint64>> ids = checkpoint.resume(q.value(1).toByteArray());
+        q.prepare(
+            QStringLiteral("SELECT bytes FROM checkpoint_parts WHERE file = ? ORDER BY part"));
+        q.addBindValue(file);
+        if (!q.exec())
+            return 0;
+        PartsIn parts(q);
+        const std::optional<std::vector<qint64>> ids = checkpoint.resume(parts);
         if (!ids)
             return 0;
         for (const qint64 id : *ids)
@@ -486,17 +581,29 @@ public:
         return upto;
     }
 
-    void Keep(qint64 file, qint64 upto, qint64 at, const QByteArray& state)
+    void Keep(qint64 file, qint64 upto, qint64 at, const std::function<void(QIODevice&)>& keep)
     {
-        // Only a help to the next read: a failure here is not the learner's.
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral(
-            "INSERT OR REPLACE INTO checkpoints (file, upto, at, state) VALUES (?, ?, ?, ?)"));
+        // Only a help to the next read: a failure here costs nothing else.
+        QSqlDatabase d = db();
+        if (!d.transaction())
+            return;
+        QSqlQuery q(d);
+        q.prepare(QStringLiteral("DELETE FROM checkpoint_parts WHERE file = ?"));
+        q.addBindValue(file);
+        bool kept = q.exec();
+        q.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO checkpoints (file, upto, at) VALUES (?, ?, ?)"));
         q.addBindValue(file);
         q.addBindValue(upto);
         q.addBindValue(at);
-        q.addBindValue(state);
-        q.exec();
+        kept = kept && q.exec();
+        if (kept) {
+            PartsOut parts(d, file);
+            keep(parts);
+            kept = parts.Finish();
+        }
+        if (!kept || !d.commit())
+            d.rollback();
     }
 
     std::vector<std::pair<int, int>> AnswersPerDay(int fromDay, int dayStartHour)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -76,9 +77,9 @@ struct ScanCheckpoint
     // On the log's thread, with the bytes the last read kept: the ids of the
     // texts the state names when the bytes still serve the reader (its
     // state is then theirs), nothing when every event must be read.
-    std::function<std::optional<std::vector<qint64>>(const QByteArray& bytes)> resume;
-    // On the log's thread once the events are read: the state to keep.
-    std::function<QByteArray()> keep;
+    std::function<std::optional<std::vector<qint64>>(QIODevice& bytes)> resume;
+    // On the log's thread once the events are read: writes the state to keep.
+    std::function<void(QIODevice& bytes)> keep;
     // A state is kept once this many events were read after the last one.
     int every = 5000;
 };
