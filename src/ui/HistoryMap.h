@@ -48,7 +48,10 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The cells' size and places for the widget's size; the picture is
+    // drawn anew (Draw) at the next paint.
     void Layout();
+    void Draw();
     // Draws cell (from 0) into the picture.
     void DrawCell(QPainter& painter, int cell) const;
     // How many of each state the lines of cell (from 0) hold, by QuestionState.

@@ -251,6 +251,14 @@ void HistoryMap::Layout()
         perCell = (count + cellsThere - 1) / cellsThere;
     }
     columns = std::max(1, width / cellSize);
+    // Drawn at the next paint: a window being built is laid out at sizes it
+    // never shows.
+    picture = QImage();
+}
+
+void HistoryMap::Draw()
+{
+    const int count = static_cast<int>(byLine.size()) - 1;
     const int cellCount = (count + perCell - 1) / perCell;
     const int rows = std::max(1, (cellCount + columns - 1) / columns);
     picture = QImage(columns * cellSize, rows * cellSize, QImage::Format_RGB32);
@@ -401,10 +409,11 @@ QString HistoryMap::HoverText(int line) const
 
 void HistoryMap::paintEvent(QPaintEvent*)
 {
+    if (picture.isNull())
+        Draw();
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    if (!picture.isNull())
-        painter.drawImage(QPoint(0, 0), picture);
+    painter.drawImage(QPoint(0, 0), picture);
 }
 
 void HistoryMap::resizeEvent(QResizeEvent* event)
@@ -527,20 +536,23 @@ StudyStatus::StudyStatus(StudySession& session, QWidget* parent)
     model = new QuestionTableModel(m, this);
     filter = new QuestionFilter(this);
     filter->setSourceModel(model);
+    // Most wrong first: the questions that keep failing lead. Sorted before
+    // the view sees the rows, which it then lays out once; turning the
+    // sorting on by the same column sorts nothing again.
+    filter->sort(QuestionTableModel::WrongColumn, Qt::DescendingOrder);
     table = new QTableView(bottom);
     table->setObjectName(QStringLiteral("questionTable"));
+    table->verticalHeader()->hide();
+    // Rows as tall as a line of text needs, not the style's roomy default;
+    // set before the rows come, so that each is made at that height once.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     table->setModel(filter);
-    // Most wrong first: the questions that keep failing lead. Set before the
-    // sorting is turned on, which sorts at once by what the header shows.
     table->horizontalHeader()->setSortIndicator(QuestionTableModel::WrongColumn,
                                                 Qt::DescendingOrder);
     table->setSortingEnabled(true);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->hide();
-    // Rows as tall as a line of text needs, not the style's roomy default.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
     // The number columns as wide as their heading (and the sort mark) needs,
     // so a narrow window leaves its width to the sentences.
     for (const int number : {QuestionTableModel::LineColumn, QuestionTableModel::CorrectColumn,
@@ -594,12 +606,18 @@ StudyStatus::StudyStatus(StudySession& session, QWidget* parent)
         if (tabs->widget(tab) == files)
             ShowFiles();
     });
-    Refresh();
+    // The model was made from the table as it is: nothing to reset.
+    ShowAll();
 }
 
 void StudyStatus::Refresh()
 {
     model->Reset();
+    ShowAll();
+}
+
+void StudyStatus::ShowAll()
+{
     map->Refresh();
     ShowTotals();
     // The other files are read from english.ini when their tab is looked at.

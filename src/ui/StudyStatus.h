@@ -76,6 +76,8 @@ protected:
 
 private:
     void ActivateRow(const QModelIndex& index);
+    // Everything but the table's rows, which follow the model.
+    void ShowAll();
     void ShowTotals();
     void ShowFiles();
     // Fills the 記録 tab: the forecast, and the answers per day.
