@@ -18,6 +18,7 @@
 #include "ui/StudyRecord.h"
 #include "ui/StudyStatus.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -859,7 +860,7 @@ private slots:
             ScanCheckpoint checkpoint;
             if (keep) {
                 checkpoint.resume = [reader](QIODevice& b) { return reader->Resume(b); };
-                checkpoint.keep = [reader](QIODevice& b) { reader->Keep(b); };
+                checkpoint.keep = [reader](QIODevice& b) { return reader->Keep(b); };
                 checkpoint.every = every;
             }
             QObject context;
@@ -976,6 +977,13 @@ private slots:
             QVERIFY2(read(true, 1000) == std::pair(changed, n), change.what);
             change.undo();
         }
+        // A model put in force while a read went on: what it built is not kept.
+        ScheduleRead during(lines, 8);
+        Fsrs::Use(nullptr, 0.85);
+        QBuffer bytes;
+        bytes.open(QIODevice::WriteOnly);
+        QVERIFY(!during.Keep(bytes));
+        Fsrs::Use(nullptr, Fsrs::DesiredRetention);
     }
 
     // The two directions keep schedules apart: word buttons and the

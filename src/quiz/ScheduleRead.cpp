@@ -44,25 +44,29 @@ QByteArray ScheduleRead::Context()
     return context;
 }
 
-void ScheduleRead::Keep(QIODevice& bytes) const
+bool ScheduleRead::Keep(QIODevice& bytes) const
 {
+    // A model put in force is never changed, only replaced.
+    if (&Fsrs::Current() != model || DayStart() != dayStart)
+        return false;
     std::vector<qint64> ids(static_cast<size_t>(named) + 1, 0);
     for (size_t id = 0; id < names.size(); ++id) {
         if (names[id] != 0)
             ids[static_cast<size_t>(names[id])] = static_cast<qint64>(id);
     }
     QDataStream out(&bytes);
-    out << Context();
+    out << context;
     for (const ReviewSchedule& s : built)
         s.Write(out, [&ids](int name) { return ids[static_cast<size_t>(name)]; });
+    return out.status() == QDataStream::Ok;
 }
 
 std::optional<std::vector<qint64>> ScheduleRead::Resume(QIODevice& bytes)
 {
     QDataStream in(&bytes);
-    QByteArray context;
-    in >> context;
-    if (in.status() != QDataStream::Ok || context != Context())
+    QByteArray kept;
+    in >> kept;
+    if (in.status() != QDataStream::Ok || kept != context)
         return std::nullopt;
     std::vector<qint64> ids;
     auto keyOf = [this, &ids](qint64 id) {
@@ -154,7 +158,7 @@ void ReadSchedules(StudyLog& log, const QString& file, const TextLines& lines, i
     auto read = std::make_shared<ScheduleRead>(lines, count);
     ScanCheckpoint checkpoint;
     checkpoint.resume = [read](QIODevice& bytes) { return read->Resume(bytes); };
-    checkpoint.keep = [read](QIODevice& bytes) { read->Keep(bytes); };
+    checkpoint.keep = [read](QIODevice& bytes) { return read->Keep(bytes); };
     log.Scan(
         file, [read](const LogEvent& e) { read->Event(e); },
         [read](qint64 id, const QString& text) { read->Text(id, text); }, context,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/Clock.h"
+#include "quiz/Fsrs.h"
 #include "quiz/ReviewSchedule.h"
 #include "store/StudyLog.h"
 #include "store/TextLines.h"
@@ -28,16 +29,22 @@ public:
     void Text(qint64 id, QStringView text);
     std::array<ReviewSchedule, 2> Take();
 
-    // The state after the events so far, for the log to keep, and a read
-    // that starts from such a state: the ids of the texts it names, or
-    // nothing (and nothing taken in) for bytes written under another model,
-    // retention, day start or time zone, whose days and intervals differ.
-    void Keep(QIODevice& bytes) const;
+    // The state after the events so far, for the log to keep (false, and
+    // nothing worth keeping, when the model or the day start changed during
+    // the read), and a read that starts from such a state: the ids of the
+    // texts it names, or nothing (and nothing taken in) for bytes written
+    // under another model, retention, day start or time zone, whose days and
+    // intervals differ.
+    bool Keep(QIODevice& bytes) const;
     std::optional<std::vector<qint64>> Resume(QIODevice& bytes);
 
 private:
     // What the kept state depends on besides the events.
     static QByteArray Context();
+    // As the read began.
+    QByteArray context = Context();
+    const Fsrs::InForce* model = &Fsrs::Current();
+    int dayStart = DayStart();
     int NameOf(qint64 id);
 
     // The file's lines by a hash of their text, each line after the lines

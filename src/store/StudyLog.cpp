@@ -581,7 +581,7 @@ public:
         return upto;
     }
 
-    void Keep(qint64 file, qint64 upto, qint64 at, const std::function<void(QIODevice&)>& keep)
+    void Keep(qint64 file, qint64 upto, qint64 at, const std::function<bool(QIODevice&)>& keep)
     {
         // Only a help to the next read: a failure here costs nothing else.
         QSqlDatabase d = db();
@@ -599,8 +599,7 @@ public:
         kept = kept && q.exec();
         if (kept) {
             PartsOut parts(d, file);
-            keep(parts);
-            kept = parts.Finish();
+            kept = keep(parts) && parts.Finish();
         }
         if (!kept || !d.commit())
             d.rollback();

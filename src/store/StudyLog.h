@@ -78,8 +78,9 @@ struct ScanCheckpoint
     // texts the state names when the bytes still serve the reader (its
     // state is then theirs), nothing when every event must be read.
     std::function<std::optional<std::vector<qint64>>(QIODevice& bytes)> resume;
-    // On the log's thread once the events are read: writes the state to keep.
-    std::function<void(QIODevice& bytes)> keep;
+    // On the log's thread once the events are read: writes the state to
+    // keep; false when it is not worth keeping.
+    std::function<bool(QIODevice& bytes)> keep;
     // A state is kept once this many events were read after the last one.
     int every = 5000;
 };
