@@ -962,6 +962,26 @@ private slots:
             {"retention", [] { Fsrs::Use(nullptr, 0.8); },
              [] { Fsrs::Use(nullptr, Fsrs::DesiredRetention); }},
             {"damaged", [&] { sql("UPDATE checkpoint_parts SET bytes = x'00000004ff'"); }, [] {}},
+            // One bit of a memory: bytes that still read as a state.
+            {"one bit",
+             [&] {
+                 {
+                     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bit");
+                     d.setDatabaseName(logPath);
+                     QVERIFY(d.open());
+                     QSqlQuery edit(d);
+                     QVERIFY(edit.exec("SELECT bytes FROM checkpoint_parts WHERE part = 0"));
+                     QVERIFY(edit.next());
+                     QByteArray bytes = edit.value(0).toByteArray();
+                     QVERIFY(bytes.size() > 400);
+                     bytes[400] = char(bytes[400] ^ 1);
+                     edit.prepare("UPDATE checkpoint_parts SET bytes = ? WHERE part = 0");
+                     edit.addBindValue(bytes);
+                     QVERIFY(edit.exec());
+                 }
+                 QSqlDatabase::removeDatabase("bit");
+             },
+             [] {}},
             {"rows changed",
              [&] {
                  sql("UPDATE events SET at = at + 1 WHERE id = (SELECT upto FROM checkpoints)");

@@ -1,5 +1,6 @@
 #include "store/StudyLog.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -63,7 +64,8 @@ const char* const Schema[] = {
     "CREATE TABLE IF NOT EXISTS checkpoints ("
     " file INTEGER PRIMARY KEY REFERENCES files(id),"
     " upto INTEGER NOT NULL,"
-    " at INTEGER NOT NULL)",
+    " at INTEGER NOT NULL,"
+    " digest BLOB NOT NULL)", // SHA-1 of the parts' bytes in order
     // The state in parts of CheckpointPart bytes, read and written as a
     // stream: a file's state is megabytes, never held whole.
     "CREATE TABLE IF NOT EXISTS checkpoint_parts ("
@@ -158,6 +160,8 @@ public:
     bool isSequential() const override { return true; }
     // Writes the last part; false when a part could not be written.
     bool Finish() { return Put() && written; }
+    // Of every byte written.
+    QByteArray Digest() const { return digest.result(); }
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
@@ -174,6 +178,7 @@ private:
     {
         if (part.isEmpty())
             return true;
+        digest.addData(part);
         q.addBindValue(file);
         q.addBindValue(parts++);
         q.addBindValue(part);
@@ -186,6 +191,7 @@ private:
     qint64 file;
     int parts = 0;
     QByteArray part;
+    QCryptographicHash digest{QCryptographicHash::Sha1};
     bool written = true;
 };
 
@@ -194,7 +200,7 @@ const std::pair<const char*, const char*> Shapes[] = {
     {"files", "id path"},
     {"texts", "id hash text"},
     {"answers", "quarter n"},
-    {"checkpoints", "file upto at"},
+    {"checkpoints", "file upto at digest"},
     {"checkpoint_parts", "file part bytes"},
     {"events", "id at file lines total line text mode kind ms correct wrong"},
     {"events", "id at file lines total line text mode kind seconds correct wrong"}, // version 1
@@ -560,20 +566,32 @@ public:
     {
         QSqlQuery q(db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT c.upto FROM checkpoints c JOIN events e ON "
+        q.prepare(QStringLiteral("SELECT c.upto, c.digest FROM checkpoints c JOIN events e ON "
                                  "e.id = c.upto AND e.file = c.file AND e.at = c.at "
                                  "WHERE c.file = ?"));
         q.addBindValue(file);
         if (!q.exec() || !q.next())
             return 0;
         const qint64 upto = q.value(0).toLongLong();
-        q.prepare(
-            QStringLiteral("SELECT bytes FROM checkpoint_parts WHERE file = ? ORDER BY part"));
-        q.addBindValue(file);
-        if (!q.exec())
+        const QByteArray digest = q.value(1).toByteArray();
+        auto parts = [&] {
+            q.prepare(
+                QStringLiteral("SELECT bytes FROM checkpoint_parts WHERE file = ? ORDER BY part"));
+            q.addBindValue(file);
+            return q.exec();
+        };
+        // Damaged bytes that still read as a state would be taken in without
+        // a word and carried into every later one: the parts are checked
+        // whole, one at a time, before the reader sees any.
+        QCryptographicHash read(QCryptographicHash::Sha1);
+        if (!parts())
             return 0;
-        PartsIn parts(q);
-        const std::optional<std::vector<qint64>> ids = checkpoint.resume(parts);
+        while (q.next())
+            read.addData(q.value(0).toByteArray());
+        if (read.result() != digest || !parts())
+            return 0;
+        PartsIn stream(q);
+        const std::optional<std::vector<qint64>> ids = checkpoint.resume(stream);
         if (!ids)
             return 0;
         for (const qint64 id : *ids)
@@ -591,16 +609,19 @@ public:
         q.prepare(QStringLiteral("DELETE FROM checkpoint_parts WHERE file = ?"));
         q.addBindValue(file);
         bool kept = q.exec();
-        q.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO checkpoints (file, upto, at) VALUES (?, ?, ?)"));
-        q.addBindValue(file);
-        q.addBindValue(upto);
-        q.addBindValue(at);
-        kept = kept && q.exec();
+        QByteArray digest;
         if (kept) {
             PartsOut parts(d, file);
             kept = keep(parts) && parts.Finish();
+            digest = parts.Digest();
         }
+        q.prepare(QStringLiteral(
+            "INSERT OR REPLACE INTO checkpoints (file, upto, at, digest) VALUES (?, ?, ?, ?)"));
+        q.addBindValue(file);
+        q.addBindValue(upto);
+        q.addBindValue(at);
+        q.addBindValue(digest);
+        kept = kept && q.exec();
         if (!kept || !d.commit())
             d.rollback();
     }
