@@ -48,7 +48,8 @@ std::vector<History> Simulate(const Parameters& w, int count, unsigned seed)
 }
 
 // A learner unlike the average: weaker first memories, recall that gains
-// more from each review, and a flatter forgetting curve.
+// more from each review, and a forgetting curve that falls faster once past
+// its stability.
 Parameters Unusual()
 {
     Parameters w = Fsrs::Weights;

@@ -44,14 +44,9 @@ const InForce& Current()
 
 void Use(const std::array<double, 21>* weights, double retention)
 {
-    auto next = std::make_unique<InForce>();
-    if (weights) {
-        next->weights = *weights;
-        next->model = Model::Weights<double>(*weights);
-        next->fitted = true;
-    }
-    next->retention = std::clamp(retention, LowestRetention, HighestRetention);
-    next->scale = Model::IntervalScale(next->model, next->retention);
+    auto next = std::make_unique<InForce>(weights ? *weights : Weights,
+                                          std::clamp(retention, LowestRetention, HighestRetention),
+                                          weights != nullptr);
     const std::lock_guard<std::mutex> hold(kept);
     inForce = next.get();
     Kept().push_back(std::move(next));

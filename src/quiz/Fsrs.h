@@ -40,13 +40,18 @@ struct Memory
 // changed once in force, so a reader holds it whole.
 struct InForce
 {
-    std::array<double, 21> weights = Weights;
-    double retention = DesiredRetention;
-    bool fitted = false; // the weights were fitted to the learner
-    // The weights with their constant parts, worked out when put in force.
-    Model::Weights<double> model{Weights};
+    explicit InForce(const std::array<double, 21>& weights = Weights,
+                     double desiredRetention = DesiredRetention, bool fittedWeights = false)
+        : model(weights), retention(desiredRetention), fitted(fittedWeights),
+          scale(Model::IntervalScale(model, retention))
+    {}
+
+    // The weights (model.w) with their constant parts, worked out once.
+    Model::Weights<double> model;
+    double retention;
+    bool fitted; // the weights were fitted to the learner
     // The interval's part of the retention (Model::IntervalScale).
-    double scale = Model::IntervalScale(model, retention);
+    double scale;
 };
 const InForce& Current();
 // Puts weights and retention in force (weights nullptr: the defaults).

@@ -2,28 +2,34 @@
 
 #include "quiz/ModeRules.h"
 
+#include <utility>
+
 void ReviewHistories::Add(const LogEvent& e, int day)
 {
     // Events of the whole file name no question.
-    if (e.textId == 0 && e.text.isEmpty())
+    if (e.textId <= 0)
         return;
     // The two directions are two questions to the model.
-    // A question is its text, or the id the log keeps its text under.
-    const QString key = QString::number(static_cast<int>(DirectionOf(e.mode))) + QLatin1Char(' ') +
-                        (e.textId != 0 ? QString::number(e.textId) : QLatin1Char('"') + e.text);
+    const qint64 key = e.textId * 2 + static_cast<int>(DirectionOf(e.mode));
+    auto history = [&]() -> Fsrs::History& {
+        const auto [at, added] = byQuestion.try_emplace(key, static_cast<int>(histories.size()));
+        if (added)
+            histories.emplace_back();
+        return histories[static_cast<size_t>(at->second)];
+    };
     switch (e.kind) {
     case LogKind::Right:
     case LogKind::Remembered:
-        byQuestion[key].push_back({day, 3});
+        history().push_back({day, 3});
         break;
     case LogKind::Wrong:
     case LogKind::NotYet:
     case LogKind::GiveUp:
-        byQuestion[key].push_back({day, 1});
+        history().push_back({day, 1});
         break;
     case LogKind::Undo:
-        if (auto found = byQuestion.find(key); found != byQuestion.end() && !found->empty())
-            found->pop_back();
+        if (Fsrs::History& h = history(); !h.empty())
+            h.pop_back();
         break;
     default:
         break;
@@ -32,12 +38,7 @@ void ReviewHistories::Add(const LogEvent& e, int day)
 
 std::vector<Fsrs::History> ReviewHistories::Take()
 {
-    std::vector<Fsrs::History> all;
-    all.reserve(static_cast<size_t>(byQuestion.size()));
-    for (auto& h : byQuestion) {
-        if (!h.empty())
-            all.push_back(std::move(h));
-    }
+    std::erase_if(histories, [](const Fsrs::History& h) { return h.empty(); });
     byQuestion.clear();
-    return all;
+    return std::exchange(histories, {});
 }

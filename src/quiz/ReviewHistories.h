@@ -3,8 +3,7 @@
 #include "quiz/FsrsFit.h"
 #include "store/StudyLog.h"
 
-#include <QHash>
-#include <QString>
+#include <unordered_map>
 #include <vector>
 
 // The study log's reviews as histories for a fit: one per question and
@@ -13,10 +12,14 @@
 class ReviewHistories
 {
 public:
-    // Takes one event of the log, in order; day is the learner's day of it.
+    // Takes one event of the log as Scan hands it (its text by id), in
+    // order; day is the learner's day of it.
     void Add(const LogEvent& event, int day);
+    // The histories in the order their questions first came.
     std::vector<Fsrs::History> Take();
 
 private:
-    QHash<QString, Fsrs::History> byQuestion;
+    // Where each question's history is, by its text id and direction.
+    std::unordered_map<qint64, int> byQuestion;
+    std::vector<Fsrs::History> histories;
 };

@@ -37,10 +37,10 @@ QByteArray ScheduleRead::Context()
     QDataStream out(&context, QIODevice::WriteOnly);
     // The layout's own number: a change to it makes every kept state unread.
     out << quint32(1);
-    const Fsrs::InForce& model = Fsrs::Current();
-    for (const double w : model.weights)
+    const Fsrs::InForce& now = Fsrs::Current();
+    for (const double w : now.model.w)
         out << w;
-    out << model.retention << qint32(DayStart()) << QTimeZone::systemTimeZoneId();
+    out << now.retention << qint32(DayStart()) << QTimeZone::systemTimeZoneId();
     return context;
 }
 

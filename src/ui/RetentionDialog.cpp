@@ -46,7 +46,7 @@ double RetentionDialog::ReviewsPerDay(double r) const
     const Module1& m = session.State();
     const int today = Today();
     constexpr int Days = 30;
-    const Fsrs::Parameters& w = Fsrs::Current().weights;
+    const Fsrs::Parameters& w = Fsrs::Current().model.w;
     int reviews = 0;
     for (int i = 1; i <= m.QuestionLineCount() && m.HoldsRecord(i); ++i) {
         if (const ReviewCard* card = schedule->Find(m.QuestionTable()[size_t(i)].LineNo))
@@ -66,7 +66,7 @@ void RetentionDialog::ShowExpected()
 void RetentionDialog::Keep()
 {
     const Fsrs::InForce& now = Fsrs::Current();
-    KeepModel(store, now.fitted ? &now.weights : nullptr, retention->value());
+    KeepModel(store, now.fitted ? &now.model.w : nullptr, retention->value());
     if (keeper)
         keeper->Reread();
     accept();
