@@ -917,11 +917,12 @@ int main(int argc, char* argv[])
             }
         }
         const double fillMs = double(filling.nsecsElapsed()) / 1e6;
-        std::printf("%-34s %8d %10.0f\n", "log of a year filled, ms", 1000000, fillMs);
-        std::printf("%-34s %8d %10.0f\n", "its size, KiB", 1000000,
-                    double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) / 1024);
-
-        {
+        // A kept log was filled before, and holds the schedule's state too.
+        if (!reuse) {
+            std::printf("%-34s %8d %10.0f\n", "log of a year filled, ms", 1000000, fillMs);
+            std::printf("%-34s %8d %10.0f\n", "its size, KiB", 1000000,
+                        double(QFileInfo(logPath).size() + QFileInfo(logPath + "-wal").size()) /
+                            1024);
             const double size = double(QFileInfo(logPath).size());
             std::printf("%-34s %8d %10.1f %10.1f %7.2fx\n", "  bytes an event (floor 100)", 1000000,
                         size / 1000000, 100.0, size / 1000000 / 100);

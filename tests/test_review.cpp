@@ -948,14 +948,19 @@ private slots:
             const char* what;
             std::function<void()> make, undo;
         };
-        auto sql = [&](const QString& statement) {
+        // A change made to the log's file by another connection.
+        auto edit = [&](const std::function<void(QSqlQuery&)>& change) {
             {
                 QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "edit");
                 d.setDatabaseName(logPath);
                 QVERIFY(d.open());
-                QVERIFY(QSqlQuery(d).exec(statement));
+                QSqlQuery query(d);
+                change(query);
             }
             QSqlDatabase::removeDatabase("edit");
+        };
+        auto sql = [&](const QString& statement) {
+            edit([&](QSqlQuery& query) { QVERIFY(query.exec(statement)); });
         };
         const Change changes[] = {
             {"day start", [] { SetDayStart(2); }, [] { SetDayStart(DefaultDayStart); }},
@@ -965,21 +970,16 @@ private slots:
             // One bit of a memory: bytes that still read as a state.
             {"one bit",
              [&] {
-                 {
-                     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "bit");
-                     d.setDatabaseName(logPath);
-                     QVERIFY(d.open());
-                     QSqlQuery edit(d);
-                     QVERIFY(edit.exec("SELECT bytes FROM checkpoint_parts WHERE part = 0"));
-                     QVERIFY(edit.next());
-                     QByteArray bytes = edit.value(0).toByteArray();
+                 edit([](QSqlQuery& query) {
+                     QVERIFY(query.exec("SELECT bytes FROM checkpoint_parts WHERE part = 0"));
+                     QVERIFY(query.next());
+                     QByteArray bytes = query.value(0).toByteArray();
                      QVERIFY(bytes.size() > 400);
                      bytes[400] = char(bytes[400] ^ 1);
-                     edit.prepare("UPDATE checkpoint_parts SET bytes = ? WHERE part = 0");
-                     edit.addBindValue(bytes);
-                     QVERIFY(edit.exec());
-                 }
-                 QSqlDatabase::removeDatabase("bit");
+                     query.prepare("UPDATE checkpoint_parts SET bytes = ? WHERE part = 0");
+                     query.addBindValue(bytes);
+                     QVERIFY(query.exec());
+                 });
              },
              [] {}},
             {"rows changed",
