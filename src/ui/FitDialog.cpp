@@ -109,17 +109,30 @@ void FitDialog::Read(std::vector<Fsrs::History> read)
                 Qt::QueuedConnection);
             return !cancelled.load();
         });
+        // The figures replay every history several times: here too, not on
+        // the window's thread.
+        Figures figures{};
+        if (fit) {
+            const Fsrs::Parameters& before = Fsrs::Weights;
+            const double retention = Fsrs::Current().retention;
+            const int today = Today();
+            figures = {{{Fsrs::LogLoss(histories, before), fit->loss},
+                        {Fsrs::CalibrationRmse(histories, before),
+                         Fsrs::CalibrationRmse(histories, fit->weights)},
+                        {Fsrs::ReviewsPerDay(histories, before, retention, today),
+                         Fsrs::ReviewsPerDay(histories, fit->weights, retention, today)}}};
+        }
         QMetaObject::invokeMethod(
             self,
-            [self, fit] {
+            [self, fit, figures] {
                 if (self)
-                    self->Fitted(fit);
+                    self->Fitted(fit, figures);
             },
             Qt::QueuedConnection);
     });
 }
 
-void FitDialog::Fitted(std::optional<Fsrs::FitResult> fit)
+void FitDialog::Fitted(std::optional<Fsrs::FitResult> fit, const Figures& figures)
 {
     if (worker.joinable())
         worker.join();
@@ -130,19 +143,11 @@ void FitDialog::Fitted(std::optional<Fsrs::FitResult> fit)
         return;
     }
     result = fit;
-    const Fsrs::Parameters& before = Fsrs::Weights;
-    const double retention = Fsrs::Current().retention;
-    const int today = Today();
-    const double figures[3][2] = {
-        {Fsrs::LogLoss(histories, before), fit->loss},
-        {Fsrs::CalibrationRmse(histories, before), Fsrs::CalibrationRmse(histories, fit->weights)},
-        {Fsrs::ReviewsPerDay(histories, before, retention, today),
-         Fsrs::ReviewsPerDay(histories, fit->weights, retention, today)}};
     for (int row = 0; row < 3; ++row) {
         for (int c = 0; c < 2; ++c)
-            results->setItem(
-                row, c,
-                new QTableWidgetItem(QString::number(figures[row][c], 'f', row == 2 ? 1 : 4)));
+            results->setItem(row, c,
+                             new QTableWidgetItem(QString::number(figures[size_t(row)][size_t(c)],
+                                                                  'f', row == 2 ? 1 : 4)));
     }
     results->show();
     message->setText(QStringLiteral("%1回の復習に合わせました。小さいほど予測が当たっています。")

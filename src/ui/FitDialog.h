@@ -3,6 +3,7 @@
 #include "quiz/FsrsFit.h"
 
 #include <QDialog>
+#include <array>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -41,7 +42,10 @@ signals:
 
 private:
     void Read(std::vector<Fsrs::History> histories);
-    void Fitted(std::optional<Fsrs::FitResult> fit);
+    // The defaults' figures and the fit's, by row (log loss, RMSE, reviews
+    // a day) and column.
+    using Figures = std::array<std::array<double, 2>, 3>;
+    void Fitted(std::optional<Fsrs::FitResult> fit, const Figures& figures);
     void Choose(const Fsrs::Parameters* weights);
     void Stop();
 
