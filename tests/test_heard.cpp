@@ -201,7 +201,11 @@ class TestHeard : public QObject
         p = std::make_unique<Program>();
         p->writeIni(SettingsFor(p->writeQuestions("q.txt", Questions), mode));
         p->store->setValue("Speech/AfterVerdict", afterVerdict);
-        p->store->setValue("Study/Listening", listening);
+        // 聞き取り is turned on once the test's engine speaks for the window:
+        // on from the start, the window's own engine would speak the first
+        // question and be destroyed mid-sentence by the swap, which Qt 6.4's
+        // flite engine does not survive.
+        p->store->setValue("Study/Listening", false);
         frmMain& w = p->start();
         engine = std::make_unique<QtSpeaker>();
         engine->SetProbeProgram(QUILLMERE_PROGRAM);
@@ -211,6 +215,8 @@ class TestHeard : public QObject
         w.ProbeSpeech();
         if (!probed.wait(30000))
             qWarning("the probe did not answer");
+        if (listening && w.Ui().mnuStudyListen->isEnabled())
+            w.Ui().mnuStudyListen->trigger();
         return w;
     }
 
