@@ -280,8 +280,11 @@ private slots:
         w.Ui().Mazeru->trigger();
         QCOMPARE(selected(), p->m().Current().LineNo);
         QVERIFY(shown(s->table->currentIndex()));
-        emit s->map->LineActivated(150); // a double-click on the picture
-        QCOMPARE(selected(), 150);
+        // A double-click on the picture, on a line in the middle of the mixed
+        // order, so that the 次 below has a question to go to.
+        const int middle = p->m().QuestionTable()[100].LineNo;
+        emit s->map->LineActivated(middle);
+        QCOMPARE(selected(), middle);
         QVERIFY(aroundShown());
         const int line = p->m().Current().LineNo;
         s->close();
