@@ -281,8 +281,12 @@ private slots:
         QCOMPARE(selected(), p->m().Current().LineNo);
         QVERIFY(shown(s->table->currentIndex()));
         // A double-click on the picture, on a line in the middle of the mixed
-        // order, so that the 次 below has a question to go to.
-        const int middle = p->m().QuestionTable()[100].LineNo;
+        // order (so that the 次 below has a question to go to) and away from
+        // both ends of the table (so that rows show on either side of it).
+        int middle = 0;
+        for (size_t i = 100; middle == 0; ++i)
+            if (const int l = p->m().QuestionTable()[i].LineNo; l > 10 && l < 190)
+                middle = l;
         emit s->map->LineActivated(middle);
         QCOMPARE(selected(), middle);
         QVERIFY(aroundShown());
