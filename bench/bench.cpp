@@ -474,6 +474,11 @@ int main(int argc, char* argv[])
     const bool all = !onlyStartup && !onlyReview && !onlyImport && !onlyLearning && !onlyStatus;
 
     QTemporaryDir dir;
+    // QUILLMERE_BENCH_KEEP keeps the files made, to start the program on them by hand.
+    if (qEnvironmentVariableIsSet("QUILLMERE_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("files kept in %s\n", qPrintable(dir.path()));
+    }
     std::printf("Quillmere benchmark: median of %d runs, milliseconds\n", Runs);
     std::printf("%-34s %8s %10s %10s %8s\n", "row", "lines", "ms", "floor ms", "ratio");
 

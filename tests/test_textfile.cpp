@@ -222,6 +222,83 @@ private slots:
         QCOMPARE(lines[2], QStringLiteral("bé"));
     }
 
+    // A large file is read a part at a time as UTF-8: a character across the
+    // end of a part, a BOM, the end of the file each give the text of one
+    // decode of the whole. A byte that breaks UTF-8 (or Shift_JIS after a long
+    // head of ASCII) leaves the file to be decoded as a whole.
+    void largeFileReadsAsAWhole_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("inParts");
+        const int part = 1 << 20;
+        // A head of lines that ends at offset `at`, then `tail`.
+        auto at = [](int offset, const QByteArray& tail) {
+            QByteArray head;
+            while (head.size() < offset)
+                head += "Sentence of the lesson.\t文\n";
+            head.truncate(offset);
+            return head + tail + "\nlast line";
+        };
+        const QByteArray a = "\xE3\x81\x82"; // あ
+        const QByteArray smile = "\xF0\x9F\x98\x80";
+        for (int back = 0; back <= 4; ++back) {
+            QTest::addRow("あ %d before the end of a part", back) << at(part - back, a) << true;
+            QTest::addRow("an emoji %d before the end of a part", back)
+                << at(part - back, smile) << true;
+        }
+        QTest::newRow("BOM, あ across the end of a part")
+            << QByteArray("\xEF\xBB\xBF") + at(part - 4, a) << true;
+        QTest::newRow("BOM as a character at the end of a part")
+            << at(part - 1, "\xEF\xBB\xBFzz") << true;
+        QTest::newRow("no line end at all") << QByteArray(part + 3, 'x') << true;
+        QTest::newRow("only a BOM") << QByteArray("\xEF\xBB\xBF") << true;
+        QTest::newRow("two bytes") << QByteArray("\xC3\xA9") << true;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("BOM, a bad byte in the second part")
+            << QByteArray("\xEF\xBB\xBF") + at(part + 10, "x\xFFy") << false;
+        QTest::newRow("a lead byte cut off at the end of a part")
+            << at(part - 1, "\xE3\n") << false;
+        QTest::newRow("cut off at the end of the file") << at(part + 5, "\xE3\x81") << false;
+        QStringEncoder sjis("windows-31j");
+        QTest::newRow("Shift_JIS after a long head of ASCII")
+            << at(part + part / 2, QByteArray(sjis(QStringLiteral("私は元気です。")))) << false;
+    }
+    void largeFileReadsAsAWhole()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, inParts);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("q.txt");
+        WriteBytes(path, bytes);
+        const QString whole = DecodeText(bytes);
+        auto same = [&whole](QStringView read) {
+            qsizetype n = 0;
+            while (n < read.size() && n < whole.size() && read[n] == whole[n])
+                ++n;
+            return read.size() == whole.size() && n == whole.size()
+                       ? QString()
+                       : QString("%1 and %2 characters, the same up to %3")
+                             .arg(read.size())
+                             .arg(whole.size())
+                             .arg(n);
+        };
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        BigArray<char16_t> text;
+        const PartsRead parts = ReadUtf8InParts(file, bytes.size(), MaxTextFileBytes, text);
+        QCOMPARE(parts, inParts ? PartsRead::Done : PartsRead::NotUtf8);
+        if (inParts) {
+            const QString differs = same(QStringView(text.data(), qsizetype(text.size())));
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
+        TextLines lines;
+        int count = 0;
+        QCOMPARE(ReadTextFile(path, lines, count), ReadStatus::Ok);
+        QCOMPARE(count, TextLines(whole).Count());
+        const QString differs = same(lines.Text());
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
     // Broken bytes never stop the reader; each line is still one record.
     void invalidBytes_data()
     {

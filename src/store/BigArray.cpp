@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 #include <sys/mman.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -80,6 +81,19 @@ void FreeBlock(void* block, std::size_t bytes)
     }
     // The newest block is the likeliest to be asked for again.
     KeepAsSpare(block, RoundUp(bytes, HugePage));
+}
+
+void TrimBlock(void* block, std::size_t bytes, std::size_t used)
+{
+    // A heap block is left alone: its pages may hold the heap's other blocks.
+    if (bytes < MappedFrom)
+        return;
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t from = RoundUp(used, page);
+    const std::size_t length = RoundUp(bytes, HugePage);
+    // A part of a huge page given back splits it; the rest stays in place.
+    if (from < length)
+        ::madvise(static_cast<char*>(block) + from, length - from, MADV_DONTNEED);
 }
 
 void ReleaseSpareBlock()

@@ -13,6 +13,9 @@
 // with the size it was asked for.
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block, std::size_t bytes);
+// Gives back the pages of a block past its first used bytes, which stay as
+// they are; the block keeps its size, and a page written again comes back.
+void TrimBlock(void* block, std::size_t bytes, std::size_t used);
 // The last large block given back is kept for the next block of its size; this
 // gives it back to the system, where nothing of that size is coming.
 void ReleaseSpareBlock();
@@ -75,6 +78,13 @@ public:
     {
         reserve(n);
         size_ = n;
+    }
+    // Memory past the values counted goes back to the system; for a block
+    // reserved at the most a file could need, once it is filled.
+    void trim()
+    {
+        if (data_)
+            TrimBlock(data_, capacity_ * sizeof(T), size_ * sizeof(T));
     }
     void push_back(const T& value)
     {

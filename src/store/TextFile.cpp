@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <sys/stat.h>
 #include <unicode/ucsdet.h>
@@ -21,6 +23,66 @@ FileStamp StampOf(const QString& path)
     s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     s.regular = S_ISREG(st.st_mode);
     return s;
+}
+
+PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char16_t>& text)
+{
+    constexpr qsizetype Part = qsizetype(1) << 20;
+    std::vector<char> buffer(static_cast<std::size_t>(Part));
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    // Every character comes from at least one byte; a file that grew while
+    // read grows the block.
+    text.reserve(static_cast<std::size_t>(size) + 2);
+    qint64 total = 0;
+    qsizetype held = 0;
+    bool started = false;
+    for (;;) {
+        const qint64 n = file.read(buffer.data() + held, Part - held);
+        if (n < 0)
+            return PartsRead::Failed;
+        total += n;
+        if (total > limit)
+            return PartsRead::TooLarge;
+        held += qsizetype(n);
+        const bool end = n == 0;
+        if (!started) {
+            if (held < 3 && !end)
+                continue;
+            // A BOM is dropped only at the very start of the file; one later
+            // is a character of the text.
+            started = true;
+            if (QByteArrayView(buffer.data(), held).startsWith("\xEF\xBB\xBF")) {
+                held -= 3;
+                std::memmove(buffer.data(), buffer.data() + 3, std::size_t(held));
+            }
+        }
+        // The part ends before the last byte that begins a character: that
+        // character may go on in the next part.
+        qsizetype cut = held;
+        if (!end) {
+            qsizetype lead = held - 1;
+            while (lead > 0 && (uchar(buffer[std::size_t(lead)]) & 0xC0) == 0x80)
+                --lead;
+            if (lead > 0)
+                cut = lead;
+            else if (held < Part)
+                continue;
+        }
+        if (text.size() + std::size_t(cut) > text.capacity())
+            text.reserve(std::max(text.size() + std::size_t(cut), text.capacity() * 2));
+        QChar* const at = reinterpret_cast<QChar*>(text.data() + text.size());
+        const QChar* const after = utf8.appendToBuffer(at, QByteArrayView(buffer.data(), cut));
+        text.resize(text.size() + std::size_t(after - at));
+        // A byte that breaks UTF-8 leaves the choice to the bytes as a whole
+        // (with a BOM, how it becomes a substitute).
+        if (utf8.hasError())
+            return PartsRead::NotUtf8;
+        if (end)
+            return PartsRead::Done;
+        held -= cut;
+        std::memmove(buffer.data(), buffer.data() + cut, std::size_t(held));
+    }
 }
 
 ReadStatus ReadTextFile(const QString& path, TextLines& lines, int& count, FileStamp* stamp,
@@ -51,9 +113,13 @@ ReadStatus ReadTextFile(const QString& path, TextLines& lines, int& count, FileS
     }
     try {
         BigArray<char16_t> text;
-        {
-            // The bytes go before the lines are made, so they never all coexist.
-            // One byte past the stamp's size tells a file that grew while read.
+        const PartsRead parts = ReadUtf8InParts(file, now.size, limit, text);
+        if (parts == PartsRead::NotUtf8) {
+            // Not UTF-8 without a doubt: decided by the bytes as a whole. They
+            // go before the lines are made, so they never all coexist. One byte
+            // past the stamp's size tells a file that grew while read.
+            text = BigArray<char16_t>();
+            file.seek(0);
             BigArray<char> bytes;
             bytes.reserve(static_cast<std::size_t>(now.size) + 1);
             qint64 got = 0;
@@ -82,7 +148,11 @@ ReadStatus ReadTextFile(const QString& path, TextLines& lines, int& count, FileS
             }
             bytes.resize(static_cast<std::size_t>(got));
             DecodeTextInto(QByteArrayView(bytes.data(), got), text);
+        } else if (parts != PartsRead::Done) {
+            count = -1;
+            return parts == PartsRead::TooLarge ? ReadStatus::TooLarge : ReadStatus::Unreadable;
         }
+        text.trim();
         if (text.size() > TextLines::MaxCharacters) {
             count = -1;
             return ReadStatus::TooLarge;

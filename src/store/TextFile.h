@@ -3,6 +3,7 @@
 #include "store/TextLines.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 
@@ -52,6 +53,21 @@ ReadStatus ReadTextFile(const QString& path, TextLines& lines, int& count,
 // The same, each line its own string and entry 0 empty: for small files whose
 // lines are handed around one by one.
 ReadStatus ReadTextFile(const QString& path, QStringList& lines, int& count);
+
+// How a read of a file as UTF-8, a part at a time, went.
+enum class PartsRead
+{
+    Done,
+    NotUtf8, // a byte breaks UTF-8: the file is for DecodeTextInto as a whole
+    Failed,
+    TooLarge, // more than limit bytes
+};
+// Reads the rest of file (of size bytes when its stamp was taken) into text,
+// decoding each part as it comes, so that the file's bytes and its text never
+// all coexist: a large question file is UTF-8 nearly always. A BOM at the
+// start is dropped. Parts are cut before the first byte of a character, so
+// the text is that of one decode of the whole.
+PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char16_t>& text);
 
 // UTF-8 when the bytes start with its BOM or are valid UTF-8; otherwise the
 // encoding the charset detector finds likelier between UTF-8 and Shift_JIS
