@@ -230,7 +230,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("inParts");
-        const int part = 1 << 20;
+        const int part = 1 << 18; // the reader's part
         // A head of lines that ends at offset `at`, then `tail`.
         auto at = [](int offset, const QByteArray& tail) {
             QByteArray head;

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unicode/ucsdet.h>
@@ -27,8 +28,10 @@ FileStamp StampOf(const QString& path)
 
 PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char16_t>& text)
 {
-    constexpr qsizetype Part = qsizetype(1) << 20;
-    std::vector<char> buffer(static_cast<std::size_t>(Part));
+    // A part small enough to be decoded while the read left it in the cache.
+    constexpr qsizetype Part = qsizetype(1) << 18;
+    const std::unique_ptr<char[]> room(new char[std::size_t(Part)]);
+    char* const buffer = room.get();
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     // Every character comes from at least one byte; a file that grew while
@@ -38,7 +41,7 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
     qsizetype held = 0;
     bool started = false;
     for (;;) {
-        const qint64 n = file.read(buffer.data() + held, Part - held);
+        const qint64 n = file.read(buffer + held, Part - held);
         if (n < 0)
             return PartsRead::Failed;
         total += n;
@@ -52,9 +55,9 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
             // A BOM is dropped only at the very start of the file; one later
             // is a character of the text.
             started = true;
-            if (QByteArrayView(buffer.data(), held).startsWith("\xEF\xBB\xBF")) {
+            if (QByteArrayView(buffer, held).startsWith("\xEF\xBB\xBF")) {
                 held -= 3;
-                std::memmove(buffer.data(), buffer.data() + 3, std::size_t(held));
+                std::memmove(buffer, buffer + 3, std::size_t(held));
             }
         }
         // The part ends before the last byte that begins a character: that
@@ -62,7 +65,7 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
         qsizetype cut = held;
         if (!end) {
             qsizetype lead = held - 1;
-            while (lead > 0 && (uchar(buffer[std::size_t(lead)]) & 0xC0) == 0x80)
+            while (lead > 0 && (uchar(buffer[lead]) & 0xC0) == 0x80)
                 --lead;
             if (lead > 0)
                 cut = lead;
@@ -72,7 +75,7 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
         if (text.size() + std::size_t(cut) > text.capacity())
             text.reserve(std::max(text.size() + std::size_t(cut), text.capacity() * 2));
         QChar* const at = reinterpret_cast<QChar*>(text.data() + text.size());
-        const QChar* const after = utf8.appendToBuffer(at, QByteArrayView(buffer.data(), cut));
+        const QChar* const after = utf8.appendToBuffer(at, QByteArrayView(buffer, cut));
         text.resize(text.size() + std::size_t(after - at));
         // A byte that breaks UTF-8 leaves the choice to the bytes as a whole
         // (with a BOM, how it becomes a substitute).
@@ -81,7 +84,7 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
         if (end)
             return PartsRead::Done;
         held -= cut;
-        std::memmove(buffer.data(), buffer.data() + cut, std::size_t(held));
+        std::memmove(buffer, buffer + cut, std::size_t(held));
     }
 }
 
