@@ -341,6 +341,52 @@ private slots:
         QCOMPARE(EnglishPart(u"no tab"), QString("no tab"));
     }
 
+    // A file of characters no sentence holds is no text: more than a tenth
+    // of them (and more than eight) refuses it. Each kind of character is
+    // counted wherever it stands in a line, at the edges of the eight the
+    // check looks at together and in the tail after them.
+    void notText_data()
+    {
+        QTest::addColumn<char16_t>("c");
+        QTest::addColumn<bool>("garbled");
+        QTest::newRow("NUL") << char16_t(0) << true;
+        QTest::newRow("U+0001") << char16_t(1) << true;
+        QTest::newRow("U+001F") << char16_t(0x1F) << true;
+        QTest::newRow("DEL") << char16_t(0x7F) << true;
+        QTest::newRow("substitute") << char16_t(0xFFFD) << true;
+        QTest::newRow("TAB") << char16_t(u'\t') << false;
+        QTest::newRow("space") << char16_t(u' ') << false;
+        QTest::newRow("U+0080") << char16_t(0x80) << false;
+        QTest::newRow("U+8000") << char16_t(0x8000) << false;
+        QTest::newRow("high surrogate") << char16_t(0xD83D) << false;
+        QTest::newRow("U+FFFC") << char16_t(0xFFFC) << false;
+        QTest::newRow("U+FFFF") << char16_t(0xFFFF) << false;
+    }
+    void notText()
+    {
+        QFETCH(char16_t, c);
+        QFETCH(bool, garbled);
+        // A line of 96, checked in steps of eight, and one of 7, too short
+        // for a step; the characters at the edges of the steps, or seven of
+        // them in the short line.
+        const int places[] = {0, 7, 8, 15, 16, 31, 32, 63, 64, 88, 95};
+        for (const bool inShortLine : {false, true}) {
+            for (const int count : {10, 11}) {
+                QString steps(96, u'a');
+                QString tail(7, u'a');
+                const int inSteps = inShortLine ? count - 7 : count;
+                for (int i = 0; i < inSteps; ++i)
+                    steps[places[i]] = QChar(c);
+                if (inShortLine)
+                    tail.fill(QChar(c));
+                // Ten in 103 characters is no more than a tenth.
+                QCOMPARE(CheckQuestionLines(TextLines(steps + "\n" + tail), 2),
+                         garbled && count == 11 ? QuestionFileCheck::NotText
+                                                : QuestionFileCheck::Ok);
+            }
+        }
+    }
+
     void limits()
     {
         QStringList many;

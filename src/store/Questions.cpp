@@ -1,5 +1,9 @@
 #include "store/Questions.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A character no sentence holds: a control character other than TAB, or one
@@ -8,6 +12,36 @@ bool Garbled(QChar c)
 {
     const char16_t u = c.unicode();
     return (u < 0x20 && u != u'\t') || u == 0x7F || u == 0xFFFD;
+}
+
+// How many characters of line are Garbled, eight at a step where the
+// processor can: the check goes over every character of a file before its
+// first question is shown.
+qsizetype CountGarbled(QStringView line)
+{
+    const char16_t* p = line.utf16();
+    const char16_t* const end = p + line.size();
+    qsizetype n = 0;
+#if defined(__SSE2__)
+    const __m128i lastControl = _mm_set1_epi16(0x1F);
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    const __m128i del = _mm_set1_epi16(0x7F);
+    const __m128i substitute = _mm_set1_epi16(static_cast<short>(0xFFFD));
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        // At most 0x1F, unsigned: nothing is left once 0x1F is taken off.
+        const __m128i control = _mm_andnot_si128(
+            _mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(_mm_subs_epu16(v, lastControl), zero));
+        const __m128i bad = _mm_or_si128(
+            control, _mm_or_si128(_mm_cmpeq_epi16(v, del), _mm_cmpeq_epi16(v, substitute)));
+        // Two mask bits for each character found.
+        n += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(bad))) / 2;
+    }
+#endif
+    for (; p < end; ++p)
+        n += Garbled(QChar(*p)) ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -23,8 +57,7 @@ QuestionFileCheck CheckQuestionLines(const TextLines& lines, int count)
         if (line.size() > MaxLineLength)
             return QuestionFileCheck::LineTooLong;
         characters += line.size();
-        for (const QChar c : line)
-            garbled += Garbled(c) ? 1 : 0;
+        garbled += CountGarbled(line);
     }
     // A few bad bytes in a text file are substitutes in a line or two; a file
     // where they are many (an image, an archive, random bytes) is no text.
