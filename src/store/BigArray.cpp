@@ -42,8 +42,7 @@ void* AllocateBlock(std::size_t bytes)
 {
     if (bytes >= MappedFrom) {
         // Whole huge pages, mapped with room to start on a huge-page boundary;
-        // the slack on either side goes back at once. A part of a huge page
-        // would be filled 4 KiB at a time.
+        // the slack on either side goes back at once.
         const std::size_t length = RoundUp(bytes, HugePage);
         {
             const std::lock_guard<std::mutex> hold(spareLock);
@@ -61,8 +60,10 @@ void* AllocateBlock(std::size_t bytes)
             const std::size_t tail = HugePage - static_cast<std::size_t>(block - start);
             if (tail > 0)
                 ::munmap(block + length, tail);
-            // Only advice: where the kernel has no huge pages the block works the same.
-            ::madvise(block, length, MADV_HUGEPAGE);
+            // Not advised for huge pages: where none is free, the kernel then
+            // stops to make one, which cost a start 7-30 ms in one of three
+            // against a median no better. A kernel that gives huge pages to
+            // every mapping uses them for this one when it has them free.
             return block;
         }
         throw std::bad_alloc();

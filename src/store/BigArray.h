@@ -7,10 +7,9 @@
 #include <utility>
 
 // Memory for the large blocks a file becomes. Above a size where it pays, a
-// block is a mapping of its own advised for huge pages: filling it then costs a
-// few page faults instead of one for every 4 KiB, which is most of the time a
-// large file takes to read. Smaller blocks come from the heap. A block is freed
-// with the size it was asked for.
+// block is a mapping of its own, on huge-page boundaries, that goes back to the
+// system whole when it is freed. Smaller blocks come from the heap. A block is
+// freed with the size it was asked for.
 void* AllocateBlock(std::size_t bytes);
 void FreeBlock(void* block, std::size_t bytes);
 // Gives back the pages of a block past its first used bytes, which stay as
