@@ -77,8 +77,8 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
         QChar* const at = reinterpret_cast<QChar*>(text.data() + text.size());
         const QChar* const after = utf8.appendToBuffer(at, QByteArrayView(buffer, cut));
         text.resize(text.size() + std::size_t(after - at));
-        // A byte that breaks UTF-8 leaves the choice to the bytes as a whole
-        // (with a BOM, how it becomes a substitute).
+        // A byte that breaks UTF-8 leaves the text to a decode of the bytes as
+        // a whole, which also makes its substitute in a file with a BOM.
         if (utf8.hasError())
             return PartsRead::NotUtf8;
         if (end)
