@@ -230,7 +230,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("inParts");
-        const int part = 1 << 18; // the reader's part
+        const int part = int(TextFilePart);
         // A head of lines that ends at offset `at`, then `tail`.
         auto at = [](int offset, const QByteArray& tail) {
             QByteArray head;

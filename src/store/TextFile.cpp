@@ -28,14 +28,14 @@ FileStamp StampOf(const QString& path)
 
 PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char16_t>& text)
 {
-    // A part small enough to be decoded while the read left it in the cache.
-    constexpr qsizetype Part = qsizetype(1) << 18;
+    constexpr qsizetype Part = TextFilePart;
     const std::unique_ptr<char[]> room(new char[std::size_t(Part)]);
     char* const buffer = room.get();
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    // Every character comes from at least one byte; a file that grew while
-    // read grows the block.
+    // Every character comes from at least one byte; the block is that of a
+    // decode of the whole file (DecodeTextInto), which takes it over when
+    // the bytes are not UTF-8. A file that grew while read grows the block.
     text.reserve(static_cast<std::size_t>(size) + 2);
     qint64 total = 0;
     qsizetype held = 0;
@@ -120,8 +120,8 @@ ReadStatus ReadTextFile(const QString& path, TextLines& lines, int& count, FileS
         if (parts == PartsRead::NotUtf8) {
             // Not UTF-8 without a doubt: decided by the bytes as a whole. They
             // go before the lines are made, so they never all coexist. One byte
-            // past the stamp's size tells a file that grew while read.
-            text = BigArray<char16_t>();
+            // past the stamp's size tells a file that grew while read. The
+            // text's block is already the size that decode asks for.
             file.seek(0);
             BigArray<char> bytes;
             bytes.reserve(static_cast<std::size_t>(now.size) + 1);

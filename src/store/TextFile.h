@@ -3,9 +3,10 @@
 #include "store/TextLines.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringList>
+
+class QFile;
 
 // How a read went. Every caller sees count -1 for both failures; the writers of
 // english.ini also need to know that a file exists but cannot be read, so they
@@ -62,6 +63,9 @@ enum class PartsRead
     Failed,
     TooLarge, // more than limit bytes
 };
+// The bytes read and decoded at a time: few enough to be decoded while the
+// read left them in the cache.
+inline constexpr qsizetype TextFilePart = qsizetype(1) << 18;
 // Reads the rest of file (of size bytes when its stamp was taken) into text,
 // decoding each part as it comes, so that the file's bytes and its text never
 // all coexist: a large question file is UTF-8 nearly always. A BOM at the
