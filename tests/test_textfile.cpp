@@ -3,7 +3,9 @@
 #include "store/Questions.h"
 #include "store/SaveFile.h"
 #include "store/TextFile.h"
+#include "store/Utf8.h"
 
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QtTest>
 #include <sys/stat.h>
@@ -297,6 +299,74 @@ private slots:
         QCOMPARE(count, TextLines(whole).Count());
         const QString differs = same(lines.Text());
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
+    // The reader's own UTF-8 decoder takes what Qt's takes and gives what it
+    // gives; whatever Qt's calls broken, it refuses (the file then goes to the
+    // decode of the whole). Each row is put at every offset of a run of ASCII
+    // so that it falls on both sides of the sixteen-byte steps.
+    void ownDecoderAgreesWithQt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ASCII") << QByteArray("Sentence number 1 is short.");
+        QTest::newRow("Japanese") << QByteArray("これは1番目の、毎日使う文です。");
+        QTest::newRow("two-byte forms") << QByteArray("\xC2\x80 caf\xC3\xA9 \xDF\xBF");
+        QTest::newRow("three-byte bounds") << QByteArray("\xE0\xA0\x80 \xEF\xBF\xBF \xEE\x80\x80");
+        QTest::newRow("four-byte bounds") << QByteArray("\xF0\x90\x80\x80 \xF4\x8F\xBF\xBF");
+        QTest::newRow("BOM inside") << QByteArray("a\xEF\xBB\xBF"
+                                                  "b");
+        QTest::newRow("NUL and controls") << QByteArray("a\0b\x01\x7F", 5);
+        QTest::newRow("overlong two bytes") << QByteArray("a\xC0\xAF");
+        QTest::newRow("overlong C1") << QByteArray("a\xC1\xBF");
+        QTest::newRow("overlong three bytes") << QByteArray("a\xE0\x9F\xBF");
+        QTest::newRow("overlong four bytes") << QByteArray("a\xF0\x8F\xBF\xBF");
+        QTest::newRow("surrogate") << QByteArray("a\xED\xA0\x80");
+        QTest::newRow("last surrogate") << QByteArray("a\xED\xBF\xBF");
+        QTest::newRow("past U+10FFFF") << QByteArray("a\xF4\x90\x80\x80");
+        QTest::newRow("F5 lead") << QByteArray("a\xF5\x80\x80\x80");
+        QTest::newRow("FF") << QByteArray("a\xFF");
+        QTest::newRow("lone continuation") << QByteArray("a\x80"
+                                                         "b");
+        QTest::newRow("lead then ASCII") << QByteArray("\xE3\x81z");
+        QTest::newRow("cut at the end, two") << QByteArray("a\xC3");
+        QTest::newRow("cut at the end, three") << QByteArray("a\xE3\x81");
+        QTest::newRow("cut at the end, four") << QByteArray("a\xF0\x9F\x98");
+        QTest::newRow("five continuations") << QByteArray("a\xF0\x9F\x98\x80\x80");
+    }
+    void ownDecoderAgreesWithQt()
+    {
+        QFETCH(QByteArray, bytes);
+        auto check = [](const QByteArray& in) {
+            std::vector<char16_t> out(size_t(in.size()) + 1);
+            const qsizetype n = DecodeUtf8(in.constData(), in.size(), out.data());
+            if (!QByteArrayView(in).isValidUtf8())
+                return n == -1 ? QString() : QStringLiteral("took broken bytes");
+            const QString qt = QString::fromUtf8(in);
+            if (n < 0)
+                return QStringLiteral("refused valid bytes");
+            return QStringView(out.data(), n) == qt ? QString() : QStringLiteral("gave other text");
+        };
+        for (int offset = 0; offset < 40; ++offset) {
+            const QByteArray in = QByteArray(offset, 'x') + bytes + QByteArray(offset % 3, 'y');
+            const QString wrong = check(in);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QString("at %1: %2").arg(offset).arg(wrong)));
+        }
+        // Random mixes of the row with valid characters and stray bytes.
+        QRandomGenerator random(7);
+        const QByteArray pieces[] = {
+            "a",  "Hello, world. ", "\xE3\x81\x82", "\xC3\xA9", "\xF0\x9F\x98\x80", "\t", "\n",
+            bytes};
+        for (int round = 0; round < 300; ++round) {
+            QByteArray in;
+            while (in.size() < 80) {
+                if (random.bounded(40) == 0)
+                    in += char(random.bounded(256));
+                else
+                    in += pieces[random.bounded(int(std::size(pieces)))];
+            }
+            const QString wrong = check(in);
+            QVERIFY2(wrong.isEmpty(), qPrintable(wrong + ": " + in.toHex(' ')));
+        }
     }
 
     // Broken bytes never stop the reader; each line is still one record.

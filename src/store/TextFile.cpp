@@ -1,5 +1,7 @@
 #include "store/TextFile.h"
 
+#include "store/Utf8.h"
+
 #include <QFile>
 #include <QStringDecoder>
 #include <algorithm>
@@ -31,8 +33,6 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
     constexpr qsizetype Part = TextFilePart;
     const std::unique_ptr<char[]> room(new char[std::size_t(Part)]);
     char* const buffer = room.get();
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     // Every character comes from at least one byte; the block is that of a
     // decode of the whole file (DecodeTextInto), which takes it over when
     // the bytes are not UTF-8. A file that grew while read grows the block.
@@ -74,13 +74,12 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
         }
         if (text.size() + std::size_t(cut) > text.capacity())
             text.reserve(std::max(text.size() + std::size_t(cut), text.capacity() * 2));
-        QChar* const at = reinterpret_cast<QChar*>(text.data() + text.size());
-        const QChar* const after = utf8.appendToBuffer(at, QByteArrayView(buffer, cut));
-        text.resize(text.size() + std::size_t(after - at));
+        const qsizetype decoded = DecodeUtf8(buffer, cut, text.data() + text.size());
         // A byte that breaks UTF-8 leaves the text to a decode of the bytes as
         // a whole, which also makes its substitute in a file with a BOM.
-        if (utf8.hasError())
+        if (decoded < 0)
             return PartsRead::NotUtf8;
+        text.resize(text.size() + std::size_t(decoded));
         if (end)
             return PartsRead::Done;
         held -= cut;
