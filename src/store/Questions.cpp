@@ -35,8 +35,10 @@ qsizetype CountGarbled(QStringView line)
             _mm_cmpeq_epi16(v, tab), _mm_cmpeq_epi16(_mm_subs_epu16(v, lastControl), zero));
         const __m128i bad = _mm_or_si128(
             control, _mm_or_si128(_mm_cmpeq_epi16(v, del), _mm_cmpeq_epi16(v, substitute)));
-        // Two mask bits for each character found.
-        n += __builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(bad))) / 2;
+        // Two mask bits for each character found. They are rare, and a count
+        // of bits is a call where the processor's own instruction is not assumed.
+        if (const int found = _mm_movemask_epi8(bad))
+            n += __builtin_popcount(static_cast<unsigned>(found)) / 2;
     }
 #endif
     for (; p < end; ++p)
