@@ -816,7 +816,13 @@ private:
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         d.setDatabaseName(path);
-        return d.open();
+        if (!d.open())
+            return false;
+        // Set before the check of a new connection, which goes through every
+        // page and would fill the default cache. A file too damaged to take it
+        // is found by the check.
+        QSqlQuery(d).exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKib));
+        return true;
     }
 
     // A log that is there but does not read well, or a file of another
