@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quiz/Module1.h"
+#include "quiz/QuestionLoad.h"
 #include "store/ImportJob.h"
 #include "store/IniFile.h"
 #include "store/StudyLog.h"
@@ -380,6 +381,9 @@ struct Program
     // anew, as a new run of the program does.
     bool logged = false;
     std::unique_ptr<StudyLog> log;
+    // With readAtStartUp set, english.ini and the question file are read
+    // before the window's load, as the program's start-up reads them.
+    bool readAtStartUp = false;
 
     Program()
     {
@@ -410,7 +414,12 @@ struct Program
             log = std::make_unique<StudyLog>(logPath());
             window->KeepStudyLog(*log);
         }
-        window->Load();
+        if (readAtStartUp) {
+            StartupFiles files = ReadStartupFiles(ini());
+            window->Load(&files);
+        } else {
+            window->Load();
+        }
         // As the program does it: the log opens once the window is up, after
         // the load has asked it what it knows.
         if (log)

@@ -120,6 +120,43 @@ private slots:
                 QDir(p.path("backup")).entryList(QDir::Files).isEmpty());
     }
 
+    // Start-up does not hold english.ini once it has the settings and the
+    // question file's history: what needs the file later reads it as it is
+    // then. One that cannot be read then refuses a question file rather than
+    // show its history as none, which a save would write.
+    void iniReadAgainAfterStartUp()
+    {
+        Program p;
+        p.readAtStartUp = true;
+        const QString a = p.path("a.txt"); // not there yet: nothing is loaded
+        const QString b = p.writeQuestions("b.txt", Two);
+        const QStringList aHistory = Section(a, {"1 1 16 0 3 0", "2 2 17 0 0 0"}, 2, 33);
+        const QStringList bHistory = Section(b, {"1 1 16 0 4 0", "2 2 17 0 0 0"}, 2, 33);
+        p.writeIni(SettingsFor(a) + aHistory);
+        frmMain& w = p.start();
+        QVERIFY(!p.m().HasHistory());
+        // Another copy adds b's history after this one started.
+        p.writeIni(SettingsFor(a) + aHistory + bHistory);
+        QVERIFY(QFile::rename(p.ini(), p.path("aside.ini")));
+        QVERIFY(QDir().mkpath(p.ini()));
+        p.writeQuestions("a.txt", Two);
+        p.dialogs.files.push_back(a);
+        w.Ui().mnuFileOpen->trigger();
+        QVERIFY(w.Ui().LabelCHK->text().startsWith("english.iniを読めないため"));
+        QVERIFY(!p.m().HasHistory());
+        QVERIFY(QDir().rmdir(p.ini()));
+        QVERIFY(QFile::rename(p.path("aside.ini"), p.ini()));
+        p.dialogs.files.push_back(a);
+        w.Ui().mnuFileOpen->trigger();
+        QCOMPARE(p.m().LoadedQuestionFile, a);
+        QCOMPARE(p.m().QuestionTable()[1].CorrectCount, 3);
+        // The save before the next file keeps the other copy's section.
+        p.dialogs.files.push_back(b);
+        w.Ui().mnuFileOpen->trigger();
+        QCOMPARE(p.m().QuestionTable()[1].CorrectCount, 4);
+        QVERIFY(ReadBytes(p.ini()).contains(CrLf(aHistory)));
+    }
+
     // Whatever english.ini the program writes, it reads back: a file past the
     // size the reader once refused keeps every count.
     void largeIniReadsBack()

@@ -9,11 +9,19 @@ bool NamesAFile(const QString& path)
     return path.size() > 3;
 }
 
-PreparedQuestions PrepareQuestionFile(const IniFile& ini, DisplayFilter displayMode,
+PreparedQuestions PrepareQuestionFile(IniFile& ini, DisplayFilter displayMode,
                                       const QString& questionFile)
 {
     PreparedQuestions p;
     p.path = questionFile;
+    // english.ini is not held after start-up. Where it read before but cannot
+    // be read now, the file's history would show as never studied, and a save
+    // would then write that. One that never read is never written either.
+    const bool readBefore = !ini.Unreadable();
+    if (!ini.Reread() && readBefore) {
+        p.outcome = LoadOutcome::IniUnreadable;
+        return p;
+    }
     TextLines lines;
     int count = 0;
     if (ReadTextFile(questionFile, lines, count) == ReadStatus::TooLarge) {
@@ -72,6 +80,10 @@ StartupFiles ReadStartupFiles(const QString& iniPath)
         if (NamesAFile(f.settings.QuestionFile))
             f.questions =
                 PrepareQuestionFile(f.ini, f.settings.DisplayMode, f.settings.QuestionFile);
+        // Its settings and the question file's history are taken: the rest is
+        // read again when a save or another file needs it, and the text is
+        // not held meanwhile (2.4 MB for a file with 32,766 questions' history).
+        f.ini.Release();
     }
     // The bytes just read were the last large block; the window needs the
     // memory more than a later read does.

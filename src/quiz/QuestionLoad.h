@@ -15,10 +15,11 @@ enum class LoadOutcome
     Loaded,
     Missing,
     // Refused, for one of the limits:
-    TooManyLines, // over 32766 lines
-    LineTooLong,  // a line over 32767 characters
-    TooLarge,     // over the reader's size limit
-    NotText,      // mostly control characters or bytes that decode to nothing
+    TooManyLines,  // over 32766 lines
+    LineTooLong,   // a line over 32767 characters
+    TooLarge,      // over the reader's size limit
+    NotText,       // mostly control characters or bytes that decode to nothing
+    IniUnreadable, // english.ini, whose history it needs, cannot be read now
 };
 // A file refused for one of the limits: nothing of it is taken.
 inline bool IsRefusal(LoadOutcome outcome)
@@ -46,7 +47,7 @@ struct PreparedQuestions
     // The section written for an earlier version of the file, when it was edited.
     StaleSection stale;
 };
-PreparedQuestions PrepareQuestionFile(const IniFile& ini, DisplayFilter displayMode,
+PreparedQuestions PrepareQuestionFile(IniFile& ini, DisplayFilter displayMode,
                                       const QString& questionFile);
 // Takes a prepared file into the state, as LoadQuestionFile would have.
 LoadOutcome TakeQuestionFile(Module1& m, PreparedQuestions&& prepared);

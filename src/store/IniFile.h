@@ -44,8 +44,12 @@ public:
     // UTC; the copy just made and the newest others, BackupsKept in all, stay.
     // A failed copy never stops the rewrite, and is tried again before the next.
     void KeepBackupsIn(const QString& folder);
-    // Drops the lines held in memory; the file stays as it is.
+    // Drops the lines held in memory; the file stays as it is, and is read
+    // again when next asked for.
     void Release();
+    // Brings the lines up to the file, reading it only when it may have
+    // changed or was released; false when it is there but cannot be read.
+    bool Reread();
     // Takes the lines and stamp of a read made elsewhere (on another thread at
     // start-up), keeping this object's path and backup folder.
     void AdoptRead(IniFile&& read);
@@ -69,8 +73,6 @@ public:
     IniResult ClearHistory(const QString& questionFile, QuestionList& table, int count);
 
 private:
-    // Brings the lines up to the file, reading it only when it may have changed.
-    bool Reread();
     // Replaces the file with the text of out and keeps its lines as the file's.
     IniResult Rewrite(TextLines out);
 

@@ -36,7 +36,11 @@ void frmMain::Load(StartupFiles* startup)
             view->Say(Messages::IniUnreadable);
         return;
     }
-    m.Ini.TakeSettings(m.Settings);
+    // Start-up took the settings already, and released the lines they came from.
+    if (startup)
+        m.Settings = startup->settings;
+    else
+        m.Ini.TakeSettings(m.Settings);
     const LoadOutcome outcome = view->ApplySettings(std::move(prepared));
     if (m.QuestionLineCount() == -1)
         view->Say(Messages::QuestionFileMissing);

@@ -33,6 +33,8 @@ inline const QString NotText = QStringLiteral("テキストではないファイ
 inline const QString LineTooLong = QStringLiteral("問題ファイルの1行は32767文字までです。");
 inline const QString TooLarge = QStringLiteral("問題ファイルが大きすぎます。");
 inline const QString IniUnreadable = QStringLiteral("english.iniを読めないため、保存しません。");
+inline const QString IniUnreadableForLoad =
+    QStringLiteral("english.iniを読めないため、問題ファイルを読み込みません。");
 inline const QString HistoryMoved = QStringLiteral("移動前の場所の履歴を引き継ぎました。");
 inline const QString IniNotWritten = QStringLiteral("english.iniに書き込めませんでした。");
 inline const QString ExitNotSaved = QStringLiteral("履歴を保存できず、終了を中止しました。");
@@ -162,6 +164,8 @@ inline QString RefusalMessage(LoadOutcome outcome)
         return TooLarge;
     case LoadOutcome::NotText:
         return NotText;
+    case LoadOutcome::IniUnreadable:
+        return IniUnreadableForLoad;
     case LoadOutcome::Loaded:
     case LoadOutcome::Missing:
         break;

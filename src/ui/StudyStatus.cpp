@@ -470,7 +470,7 @@ QRect PlaceStatusWindow(const QRect& screen, const QRect& mainWindow, const QRec
 }
 
 StudyStatus::StudyStatus(StudySession& session, QWidget* parent)
-    : QWidget(parent, Qt::Window), m(session.State())
+    : QWidget(parent, Qt::Window), m(session.State()), ini(session.State().Ini)
 {
     connect(&session, &StudySession::answered, this,
             [this](const StudyEvent& e) { Answered(e.index); });
@@ -767,7 +767,8 @@ void StudyStatus::ShowTotals()
 
 void StudyStatus::ShowFiles()
 {
-    const std::vector<SectionSummary> sections = SummarizeSections(m.Ini.Lines(), m.Ini.Count());
+    ini.Reread();
+    const std::vector<SectionSummary> sections = SummarizeSections(ini.Lines(), ini.Count());
     files->setRowCount(static_cast<int>(sections.size()));
     for (int row = 0; row < static_cast<int>(sections.size()); ++row) {
         SectionSummary s = sections[static_cast<size_t>(row)];

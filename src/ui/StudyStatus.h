@@ -89,5 +89,8 @@ private:
     void Answered(int index);
 
     const Module1& m;
+    // Read again for the files tab, as english.ini is now: its lines are not
+    // held after start-up.
+    IniFile& ini;
     ScheduleKeeper* keeper = nullptr;
 };
