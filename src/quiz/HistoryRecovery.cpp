@@ -24,24 +24,36 @@ Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
     if (!m.HasHistory())
         return {};
     const auto [lines, total] = Fingerprint(m);
-    std::unordered_map<int, QuestionRecord*> byLine;
+    std::vector<const LogEvent*> ours;
+    for (const LogEvent& e : events) {
+        if (Counts(e.kind) && e.file == m.LoadedQuestionFile && e.lines == lines &&
+            e.total == total)
+            ours.push_back(&e);
+    }
+    // After a run that saved, nothing is left to replay: the table of lines
+    // is not made for nothing.
+    if (ours.empty())
+        return {};
+    int lastLine = 0;
+    for (const QuestionRecord& r : m.QuestionTable())
+        lastLine = std::max(lastLine, r.LineNo);
+    std::vector<QuestionRecord*> byLine(static_cast<size_t>(lastLine) + 1, nullptr);
     for (QuestionRecord& r : m.QuestionTable()) {
         if (r.LineNo > 0)
-            byLine[r.LineNo] = &r;
+            byLine[static_cast<size_t>(r.LineNo)] = &r;
     }
     // The counters each line's last event left.
     std::unordered_map<int, Counters> last;
-    for (const LogEvent& e : events) {
-        if (!Counts(e.kind) || e.file != m.LoadedQuestionFile || e.lines != lines ||
-            e.total != total)
-            continue;
-        const auto found = byLine.find(e.line);
-        if (found != byLine.end() && found->second->Text == e.text)
-            last[e.line] = {e.correct, e.wrong};
+    for (const LogEvent* e : ours) {
+        const QuestionRecord* r = e->line > 0 && static_cast<size_t>(e->line) < byLine.size()
+                                      ? byLine[static_cast<size_t>(e->line)]
+                                      : nullptr;
+        if (r && r->Text == e->text)
+            last[e->line] = {e->correct, e->wrong};
     }
     Replayed replayed;
     for (const auto& [line, counters] : last) {
-        QuestionRecord& r = *byLine[line];
+        QuestionRecord& r = *byLine[static_cast<size_t>(line)];
         const size_t at = static_cast<size_t>(line);
         const Counters loaded =
             atLoad && at < atLoad->size() ? (*atLoad)[at] : Counters{r.CorrectCount, r.WrongCount};
