@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleFactory>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -319,6 +320,21 @@ private slots:
     }
 
     // The focus starts where the next key is needed, and it can be seen.
+    // The menu bar's overflow arrows are read when first drawn, and are the
+    // style's own arrows.
+    void menuBarOverflowArrows()
+    {
+        const std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        for (const auto which : {QStyle::SP_ToolBarHorizontalExtensionButton,
+                                 QStyle::SP_ToolBarVerticalExtensionButton}) {
+            const QIcon ours = QApplication::style()->standardIcon(which);
+            QVERIFY(!ours.isNull());
+            QVERIFY(!ours.pixmap(16, 16).isNull());
+            QCOMPARE(ours.pixmap(16, 16).toImage(),
+                     fusion->standardIcon(which).pixmap(16, 16).toImage());
+        }
+    }
+
     void focusIsUsefulAndVisible()
     {
         frmMain& w = open({"Go now.\t一"});

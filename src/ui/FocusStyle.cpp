@@ -1,6 +1,8 @@
 #include "ui/FocusStyle.h"
 
+#include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QWidget>
@@ -22,6 +24,54 @@ bool HasFocus(const QStyleOption* option, const QWidget* widget)
 {
     return widget ? widget->hasFocus() : (option->state & QStyle::State_HasFocus);
 }
+
+// A style's standard icon, asked of the style the first time it is drawn or
+// measured.
+class DeferredIcon : public QIconEngine
+{
+public:
+    DeferredIcon(QStyle* base, QStyle::StandardPixmap standard) : style(base), which(standard) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return Icon().isNull(); }
+    QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!resolved) {
+            resolved = true;
+            if (style)
+                icon = style->standardIcon(which);
+        }
+        return icon;
+    }
+
+    QPointer<QStyle> style;
+    QStyle::StandardPixmap which;
+    bool resolved = false;
+    QIcon icon;
+};
 
 } // namespace
 
@@ -60,6 +110,14 @@ void FocusStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element == PE_PanelLineEdit && HasFocus(option, widget))
         DrawFocusFrame(option->rect, painter);
+}
+
+QIcon FocusStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                               const QWidget* widget) const
+{
+    if (icon == SP_ToolBarHorizontalExtensionButton || icon == SP_ToolBarVerticalExtensionButton)
+        return QIcon(new DeferredIcon(baseStyle(), icon));
+    return QProxyStyle::standardIcon(icon, option, widget);
 }
 
 QPalette FocusStyle::SharedPalette(const QPalette& palette) const

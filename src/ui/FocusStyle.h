@@ -17,6 +17,11 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    // The menu bar's overflow arrows are read from their image files when
+    // first drawn, not when the bar is made: that read loads Qt's image
+    // plugins, 2 ms before the first question, for a button seldom seen.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 
 private:
     // The one palette that faces of these colours are drawn with.
