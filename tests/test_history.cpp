@@ -130,6 +130,12 @@ private slots:
         QTest::newRow("runs of blanks between fields")
             << Section("/q/a.txt", {"1  1 5 0   4 2 ", "2 0 0 0 0 0", "3 2 3\t0 1 1"}, 2, 8) << true
             << QList<int>{4, 0, 1} << QList<int>{2, 0, 1};
+        QTest::newRow("other spaces around a counter")
+            << Section(
+                   "/q/a.txt",
+                   {QString("1 1 5 0 4\u3000 2\v"), "2 0 0 0 0 0", QString("3 2 3 0 \u30001 1")}, 2,
+                   8)
+            << true << QList<int>{4, 0, 1} << QList<int>{2, 0, 1};
         QTest::newRow("fingerprint not a number")
             << Section("/q/a.txt", good, 2, 8).replaceInStrings("2: 8", "2: eight") << true
             << QList<int>{0, 0, 0} << QList<int>{0, 0, 0};

@@ -48,7 +48,13 @@ constexpr char16_t CloseFirst = u')';
 // no number.
 std::optional<qint64> ParseNumber(QStringView text, qint64 lo, qint64 hi)
 {
-    text = text.trimmed();
+    // Fields come with the blank before them; the full trim of every kind of
+    // space is kept for what a hand edit may leave.
+    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+        text = text.sliced(1);
+    if (!text.isEmpty() && (text.front().unicode() >= 0x80 || text.back().unicode() >= 0x80 ||
+                            text.front().isSpace() || text.back().isSpace()))
+        text = text.trimmed();
     bool negative = false;
     if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+')) {
         negative = text[0] == u'-';
@@ -84,6 +90,8 @@ int LastRecordLine(const TextLines& lines, const SectionBounds& b)
 // the very end start no field.
 template <class Take> void ForEachField(QStringView line, Take take)
 {
+    // Once a line: a line holds a handful of fields.
+    YieldToWindow();
     const qsizetype length = line.size();
     auto blank = [&](qsizetype i) { return line[i] == u' ' || line[i] == u'\t'; };
     qsizetype pos = 0;
@@ -101,7 +109,6 @@ template <class Take> void ForEachField(QStringView line, Take take)
         if (next + 1 >= length)
             return;
         pos = next;
-        YieldToWindow();
     }
 }
 
