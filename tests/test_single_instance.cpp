@@ -3,6 +3,9 @@
 #include "TestSupport.h"
 #include "app/SingleInstance.h"
 
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSysInfo>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
@@ -120,6 +123,47 @@ private slots:
         // taken over.
         SingleInstance fourth(ini);
         QCOMPARE(fourth.TryClaim(never, 1500), SingleInstance::Claim::OtherUnreached);
+    }
+
+    // Windows of earlier versions listened with Qt's local socket, under a
+    // name made from english.ini's path: a start and such a window still find
+    // each other, both ways.
+    void earlierVersionsWindow()
+    {
+        QTemporaryDir dir;
+        const QString ini = dir.filePath("english.ini");
+        const QString name =
+            "quillmere-" + QCryptographicHash::hash(QFileInfo(ini).absoluteFilePath().toUtf8(),
+                                                    QCryptographicHash::Sha1)
+                               .toHex()
+                               .left(16);
+        const auto never = [](const QString&) { return false; };
+        {
+            SingleInstance window(ini);
+            QCOMPARE(window.TryClaim(never), SingleInstance::Claim::Run);
+            window.Listen();
+            QSignalSpy activated(&window, &SingleInstance::Activated);
+            QLocalSocket earlierStart;
+            earlierStart.connectToServer(name);
+            QVERIFY(earlierStart.waitForConnected(1000));
+            earlierStart.write("raise\n");
+            earlierStart.waitForBytesWritten(500);
+            QTRY_COMPARE(activated.count(), 1);
+            const QString socket = QDir(QDir::tempPath()).filePath(name);
+            QCOMPARE(QFileInfo(socket).permissions() & (QFile::ReadOther | QFile::WriteOther |
+                                                        QFile::ReadGroup | QFile::WriteGroup),
+                     QFile::Permissions());
+            window.Release();
+            QVERIFY(!QFileInfo::exists(socket));
+        }
+        // The earlier window holds the lock (this process is alive) and listens.
+        QLockFile lock(ini + ".lock");
+        QVERIFY(lock.tryLock(0));
+        QLocalServer earlier;
+        QVERIFY(earlier.listen(name));
+        SingleInstance start(ini);
+        QCOMPARE(start.TryClaim(never, 3000), SingleInstance::Claim::RaisedOther);
+        QTRY_VERIFY(earlier.hasPendingConnections() || earlier.nextPendingConnection());
     }
 };
 

@@ -3,71 +3,129 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
+#include <cstddef>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
-QString ServerName(const QString& iniPath)
+// The socket's path: the temporary folder and a name from english.ini's path,
+// where Qt's local sockets put that name, so that a start finds a window of an
+// earlier version and such a start finds this one.
+QString SocketPath(const QString& iniPath)
 {
     const QString canonical = QFileInfo(iniPath).absoluteFilePath();
-    return QStringLiteral("quillmere-") +
+    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/quillmere-") +
            QString::fromLatin1(
                QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1)
                    .toHex()
                    .left(16));
 }
 
+// False when the path is too long for a socket's address.
+bool AddressOf(const QString& path, sockaddr_un& address, socklen_t& length)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    if (bytes.isEmpty() || std::size_t(bytes.size()) >= sizeof(address.sun_path))
+        return false;
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bytes.constData(), std::size_t(bytes.size()));
+    length = socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(bytes.size()) + 1);
+    return true;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& iniPath, QObject* parent)
-    : QObject(parent), lock(iniPath + QStringLiteral(".lock")), name(ServerName(iniPath)),
+    : QObject(parent), lock(iniPath + QStringLiteral(".lock")), socketPath(SocketPath(iniPath)),
       lockPath(QFileInfo(iniPath + QStringLiteral(".lock")).absoluteFilePath())
 {
     // Only a process that is gone makes a lock stale, however long a window runs.
     lock.setStaleLockTime(0);
-    connect(&server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* s = server.nextPendingConnection()) {
-            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+}
+
+SingleInstance::~SingleInstance()
+{
+    StopListening();
+}
+
+void SingleInstance::Listen()
+{
+    sockaddr_un address{};
+    socklen_t length = 0;
+    if (!lock.isLocked() || listener >= 0 || !AddressOf(socketPath, address, length))
+        return;
+    // A socket left by a killed window would block listening; the lock says it
+    // is no one's now.
+    ::unlink(address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
+        ::listen(fd, 16) != 0) {
+        ::close(fd);
+        return;
+    }
+    // Only the learner's own starts may ask the window to come forward.
+    ::chmod(address.sun_path, S_IRUSR | S_IWUSR);
+    listener = fd;
+    incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(incoming, &QSocketNotifier::activated, this, [this] {
+        // A start that connects has asked; what it writes says nothing more.
+        for (int c; (c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            ::close(c);
             emit Activated();
         }
     });
 }
 
-void SingleInstance::Listen()
-{
-    if (!lock.isLocked() || server.isListening())
-        return;
-    // A socket left by a killed window would block listening; the lock says it
-    // is no one's now.
-    QLocalServer::removeServer(name);
-    server.setSocketOptions(QLocalServer::UserAccessOption);
-    server.listen(name);
-}
-
 void SingleInstance::StopListening()
 {
-    server.close();
+    delete incoming;
+    incoming = nullptr;
+    if (listener < 0)
+        return;
+    ::close(listener);
+    listener = -1;
+    sockaddr_un address{};
+    socklen_t length = 0;
+    if (AddressOf(socketPath, address, length))
+        ::unlink(address.sun_path);
 }
 
 void SingleInstance::Release()
 {
-    server.close();
+    StopListening();
     lock.unlock();
 }
 
 bool SingleInstance::AskToRaise(int waitMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(waitMs))
+    sockaddr_un address{};
+    socklen_t length = 0;
+    if (!AddressOf(socketPath, address, length))
         return false;
-    socket.write("raise\n");
-    socket.waitForBytesWritten(500);
-    socket.disconnectFromServer();
-    return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    // A window with a queue of starts not yet taken keeps this one waiting,
+    // for waitMs at most; with none listening the connect fails at once.
+    timeval wait{waitMs / 1000, (waitMs % 1000) * 1000};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    if (connected)
+        ::send(fd, "raise\n", 6, MSG_NOSIGNAL);
+    ::close(fd);
+    return connected;
 }
 
 SingleInstance::Claim SingleInstance::TryClaim(const TakeOver& takeOver, int waitMs)

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <functional>
 
+class QSocketNotifier;
+
 // One window per english.ini. The first start holds a lock beside the file and
-// listens on a local socket named after it; a later start asks that window to
+// listens on a local socket named after it (in the temporary folder, where a
+// window of an earlier version listens too); a later start asks that window to
 // come to the front and ends. A lock never locks the learner out: one left by a
 // killed process is stale at once (its process is gone), one that is empty or
 // unreadable (a power cut right after it was made) is taken over when no window
@@ -32,6 +34,7 @@ public:
     using TakeOver = std::function<bool(const QString& host)>;
 
     explicit SingleInstance(const QString& iniPath, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // waitMs bounds the wait for a window of this machine that holds the lock
     // but does not answer yet (it may still be starting).
@@ -60,8 +63,11 @@ private:
     bool Blocks(bool removed);
 
     QLockFile lock;
-    QLocalServer server;
-    QString name;
+    // The socket is a plain one: Qt's network module, with what it loads,
+    // would weigh 1.4 MB on every start for this one word.
+    QString socketPath;
+    int listener = -1;
+    QSocketNotifier* incoming = nullptr;
     QString lockPath;
     bool blockedByFolder = false; // not a file at all: a folder, say
 };
