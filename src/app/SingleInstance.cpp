@@ -8,6 +8,8 @@
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
+#include <QTimer>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <sys/socket.h>
@@ -70,20 +72,35 @@ void SingleInstance::Listen()
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
+    // Only the learner's own starts may ask the window to come forward: the
+    // socket file is made with the socket's mode, never for a moment with
+    // what the umask leaves.
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 ||
         ::listen(fd, 16) != 0) {
         ::close(fd);
         return;
     }
-    // Only the learner's own starts may ask the window to come forward.
     ::chmod(address.sun_path, S_IRUSR | S_IWUSR);
     listener = fd;
     incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(incoming, &QSocketNotifier::activated, this, [this] {
         // A start that connects has asked; what it writes says nothing more.
-        for (int c; (c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
-            ::close(c);
-            emit Activated();
+        for (;;) {
+            const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c >= 0) {
+                ::close(c);
+                emit Activated();
+                continue;
+            }
+            // Out of file handles, the start stays queued and the notifier
+            // would fire at once again: the window rests a second first.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                incoming->setEnabled(false);
+                QTimer::singleShot(1000, incoming,
+                                   [notifier = incoming] { notifier->setEnabled(true); });
+            }
+            break;
         }
     });
 }
