@@ -97,6 +97,20 @@ void TrimBlock(void* block, std::size_t bytes, std::size_t used)
         ::madvise(static_cast<char*>(block) + from, length - from, MADV_DONTNEED);
 }
 
+void PopulateBlockPart(void* from, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(from) / page * page;
+    const std::uintptr_t end = RoundUp(reinterpret_cast<std::uintptr_t>(from) + bytes, page);
+    // An older kernel says no, and the pages come one fault at a time as before.
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)bytes;
+#endif
+}
+
 void ReleaseSpareBlock()
 {
     KeepAsSpare(nullptr, 0);

@@ -15,6 +15,10 @@ void FreeBlock(void* block, std::size_t bytes);
 // Gives back the pages of a block past its first used bytes, which stay as
 // they are; the block keeps its size, and a page written again comes back.
 void TrimBlock(void* block, std::size_t bytes, std::size_t used);
+// Has the pages of bytes from `from` (within a block) made at once, ready to
+// be written: one call instead of a fault for every page. Costs nothing where
+// the kernel cannot.
+void PopulateBlockPart(void* from, std::size_t bytes);
 // The last large block given back is kept for the next block of its size; this
 // gives it back to the system, where nothing of that size is coming.
 void ReleaseSpareBlock();

@@ -74,6 +74,9 @@ PartsRead ReadUtf8InParts(QFile& file, qint64 size, qint64 limit, BigArray<char1
         }
         if (text.size() + std::size_t(cut) > text.capacity())
             text.reserve(std::max(text.size() + std::size_t(cut), text.capacity() * 2));
+        // A large file's characters go to fresh pages of its block.
+        if (size > TextFilePart)
+            PopulateBlockPart(text.data() + text.size(), std::size_t(cut) * sizeof(char16_t));
         const qsizetype decoded = DecodeUtf8(buffer, cut, text.data() + text.size());
         // A byte that breaks UTF-8 leaves the text to a decode of the bytes as
         // a whole, which also makes its substitute in a file with a BOM.
