@@ -22,20 +22,19 @@ namespace {
 // The socket's path: the temporary folder and a name from english.ini's path,
 // where Qt's local sockets put that name, so that a start finds a window of an
 // earlier version and such a start finds this one.
-QString SocketPath(const QString& iniPath)
+QByteArray SocketFile(const QString& iniPath)
 {
     const QString canonical = QFileInfo(iniPath).absoluteFilePath();
-    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/quillmere-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1)
-                   .toHex()
-                   .left(16));
+    return QFile::encodeName(
+        QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/quillmere-") +
+        QString::fromLatin1(QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha1)
+                                .toHex()
+                                .left(16)));
 }
 
 // False when the path is too long for a socket's address.
-bool AddressOf(const QString& path, sockaddr_un& address, socklen_t& length)
+bool AddressOf(const QByteArray& bytes, sockaddr_un& address, socklen_t& length)
 {
-    const QByteArray bytes = QFile::encodeName(path);
     if (bytes.isEmpty() || std::size_t(bytes.size()) >= sizeof(address.sun_path))
         return false;
     std::memset(&address, 0, sizeof address);
@@ -48,7 +47,7 @@ bool AddressOf(const QString& path, sockaddr_un& address, socklen_t& length)
 } // namespace
 
 SingleInstance::SingleInstance(const QString& iniPath, QObject* parent)
-    : QObject(parent), lock(iniPath + QStringLiteral(".lock")), socketPath(SocketPath(iniPath)),
+    : QObject(parent), lock(iniPath + QStringLiteral(".lock")), socketFile(SocketFile(iniPath)),
       lockPath(QFileInfo(iniPath + QStringLiteral(".lock")).absoluteFilePath())
 {
     // Only a process that is gone makes a lock stale, however long a window runs.
@@ -64,11 +63,11 @@ void SingleInstance::Listen()
 {
     sockaddr_un address{};
     socklen_t length = 0;
-    if (!lock.isLocked() || listener >= 0 || !AddressOf(socketPath, address, length))
+    if (!lock.isLocked() || listener >= 0 || !AddressOf(socketFile, address, length))
         return;
     // A socket left by a killed window would block listening; the lock says it
     // is no one's now.
-    ::unlink(address.sun_path);
+    ::unlink(socketFile.constData());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return;
@@ -81,7 +80,6 @@ void SingleInstance::Listen()
         ::close(fd);
         return;
     }
-    ::chmod(address.sun_path, S_IRUSR | S_IWUSR);
     listener = fd;
     incoming = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(incoming, &QSocketNotifier::activated, this, [this] {
@@ -113,10 +111,7 @@ void SingleInstance::StopListening()
         return;
     ::close(listener);
     listener = -1;
-    sockaddr_un address{};
-    socklen_t length = 0;
-    if (AddressOf(socketPath, address, length))
-        ::unlink(address.sun_path);
+    ::unlink(socketFile.constData());
 }
 
 void SingleInstance::Release()
@@ -129,7 +124,7 @@ bool SingleInstance::AskToRaise(int waitMs)
 {
     sockaddr_un address{};
     socklen_t length = 0;
-    if (!AddressOf(socketPath, address, length))
+    if (!AddressOf(socketFile, address, length))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -65,7 +66,7 @@ private:
     QLockFile lock;
     // The socket is a plain one: Qt's network module, with what it loads,
     // would weigh 1.4 MB on every start for this one word.
-    QString socketPath;
+    QByteArray socketFile; // its path, as the system names files
     int listener = -1;
     QSocketNotifier* incoming = nullptr;
     QString lockPath;

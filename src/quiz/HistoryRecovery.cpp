@@ -34,12 +34,9 @@ Replayed ReplayEvents(Module1& m, const std::vector<LogEvent>& events,
     // is not made for nothing.
     if (ours.empty())
         return {};
-    int lastLine = 0;
-    for (const QuestionRecord& r : m.QuestionTable())
-        lastLine = std::max(lastLine, r.LineNo);
-    std::vector<QuestionRecord*> byLine(static_cast<size_t>(lastLine) + 1, nullptr);
+    std::vector<QuestionRecord*> byLine(static_cast<size_t>(m.QuestionLineCount()) + 1, nullptr);
     for (QuestionRecord& r : m.QuestionTable()) {
-        if (r.LineNo > 0)
+        if (r.LineNo > 0 && static_cast<size_t>(r.LineNo) < byLine.size())
             byLine[static_cast<size_t>(r.LineNo)] = &r;
     }
     // The counters each line's last event left.

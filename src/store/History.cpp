@@ -48,13 +48,12 @@ constexpr char16_t CloseFirst = u')';
 // no number.
 std::optional<qint64> ParseNumber(QStringView text, qint64 lo, qint64 hi)
 {
-    // Fields come with the blank before them; the full trim of every kind of
-    // space is kept for what a hand edit may leave.
-    while (!text.isEmpty() && (text.front() == u' ' || text.front() == u'\t'))
+    // What trimmed() takes off, without its call for every field of a large
+    // history (each field comes with the blank before it).
+    while (!text.isEmpty() && text.front().isSpace())
         text = text.sliced(1);
-    if (!text.isEmpty() && (text.front().unicode() >= 0x80 || text.back().unicode() >= 0x80 ||
-                            text.front().isSpace() || text.back().isSpace()))
-        text = text.trimmed();
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
     bool negative = false;
     if (!text.isEmpty() && (text[0] == u'-' || text[0] == u'+')) {
         negative = text[0] == u'-';

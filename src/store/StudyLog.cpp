@@ -905,8 +905,7 @@ private:
         if (version > StudyLogVersion)
             return Prepared::Newer;
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) ||
-            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")) ||
-            !q.exec(QStringLiteral("PRAGMA cache_size = -%1").arg(CacheKib)))
+            !q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
             return Prepared::Failed;
         if (version < 2 && HasTable(QStringLiteral("events")) &&
             !HasTable(QStringLiteral("texts")) && !FromFirstVersion())
